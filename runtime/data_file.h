@@ -1,0 +1,83 @@
+#pragma once
+// Reading the line-oriented data file: lines end at LF, a CR right before the LF is not part of
+// the line, any other CR is dropped, the byte 0x1A ends the data. Text is UTF-8 once read.
+#include "runtime/errors.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fill {
+
+// Whether a read applies the end-of-data check, which throws EndOfDataReached.
+enum class EndCheck { None, Apply };
+
+class DataFile {
+public:
+    // Reads the whole file; throws DataFileError naming the file when it cannot be opened or read.
+    static DataFile Open(const std::filesystem::path& file);
+    // A data file over the given raw bytes; name is used in error texts.
+    static DataFile FromBytes(std::string bytes, std::string name);
+
+    // Reads the next line as a named value; past the end it gives "" without error.
+    // With EndCheck::Apply throws EndOfDataReached when the data is at its end and the line is empty.
+    std::string ReadValue(EndCheck check = EndCheck::None);
+    // Reads the next line as the current line; same end rules as ReadValue.
+    const std::string& ReadCurrent(EndCheck check = EndCheck::None);
+    // The current line; "" before the first ReadCurrent.
+    const std::string& Current() const { return current_; }
+    // No byte left, or the next byte is 0x1A (the data is decoded up to it).
+    bool AtEnd() const { return next_ >= text_.size(); }
+
+    // The current line's first character is "#"; throws DataError when the current line is empty.
+    bool IsEndMarker() const;
+    // The current line's first character is `marker`; throws DataError when the current line is empty.
+    bool StartsWith(char marker) const;
+    // The current line's second character as 0 to 9; throws DataError when it is missing or not a digit.
+    int KindDigit() const;
+    // Advances to the header "#<code>" (one or two characters compared), applying the end-of-data
+    // check to each line read, then reads the section's first line as current. Throws DataError on an empty line.
+    void SeekSection(std::string_view code);
+
+    // Number of the last line read (from 1); 0 before any read.
+    int LineNumber() const { return line_number_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    DataFile(std::string text, std::string name) : text_(std::move(text)), name_(std::move(name)) {}
+    std::string NextLine();
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    std::string text_;   // decoded, cut at 0x1A
+    std::string name_;
+    std::size_t next_ = 0;
+    std::string current_;
+    int line_number_ = 0;
+    int current_line_number_ = 0;
+};
+
+// The fields of the last record line split, numbered from 1, with a fixed capacity.
+class FieldList {
+public:
+    explicit FieldList(int capacity);
+    int Capacity() const { return static_cast<int>(fields_.size()); }
+    // Field k; "" for k outside 1..capacity.
+    const std::string& operator[](int k) const;
+    // Sets field k; does nothing for k outside 1..capacity (fields past the capacity are dropped).
+    void Set(int k, std::string value);
+
+private:
+    std::vector<std::string> fields_;
+};
+
+// Splits a record line at ";": fields 1..count are cleared first, then every field of the line
+// is stored from 1 on (past the capacity dropped); a trailing ";" adds no field; "" sets none.
+void SplitFields(std::string_view line, int count, FieldList& fields);
+
+// Decodes a data file's bytes: valid UTF-8 (a leading BOM dropped) is taken as is, anything else
+// is read as Windows-1251, the ANSI code page the data files are written in.
+std::string DecodeDataText(std::string_view bytes);
+
+} // namespace fill
