@@ -1,0 +1,122 @@
+#include "runtime/fill_job.h"
+
+#include <string>
+
+namespace fill {
+
+namespace {
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
+std::string TargetDocumentPath(std::string_view data_path)
+{
+    std::size_t end = data_path.size();
+    for (int dropped = 0; dropped < 3 && end > 0; ++dropped) {
+        --end;
+        while (end > 0 && IsUtf8Continuation(data_path[end]))
+            --end;
+    }
+    return std::string(data_path.substr(0, end)) + "doc";
+}
+
+FillJob::FillJob(TForm1& form, DataFile data)
+    : form_(form), data_(std::move(data)), fields_(form.recipe().field_capacity) {}
+
+WordApplication& FillJob::Word() { return form_.WordApplication1; }
+
+void FillJob::Pump() { form_.platform().ProcessMessages(); }
+
+void FillJob::InsertIntoBookmarkName(std::string_view name, std::string_view text)
+{
+    form_.InsertIntoBookmarkName(name, text);
+}
+
+void FillJob::Swallowed(std::string_view what, const FillError& error)
+{
+    ++form_.swallowed_errors_;
+    std::string message(what);
+    message += ": ";
+    message += error.what();
+    form_.platform().ReportSwallowed(form_.recipe().program, message);
+}
+
+TForm1::TForm1(Platform& platform, const Recipe& recipe, std::vector<std::string> arguments)
+    : WordApplication1(platform.CreateWordApplication(ConnectKind::RunningOrNew)),
+      platform_(platform), recipe_(recipe), arguments_(std::move(arguments)) {}
+
+void TForm1::FormCreate()
+{
+    Word1Click(this);
+    termination_requested_ = true;
+}
+
+void TForm1::InsertIntoBookmarkName(std::string_view name, std::string_view text)
+{
+    WordDocument& document = WordApplication1.ActiveDocument();
+    if (!document.BookmarksExists(name))
+        return;
+    if (recipe_.bookmarks == BookmarkVariant::InsertAfter) {
+        document.BookmarkRangeInsertAfter(name, text);
+    } else {
+        document.BookmarkSelect(name);
+        WordApplication1.Selection().TypeText(text);
+    }
+}
+
+void TForm1::Word1Click(TForm1*)
+{
+    // 1. The two paths.
+    const std::string data_path = arguments_.size() > 1 ? arguments_[1] : std::string();
+    target_path_ = TargetDocumentPath(data_path);
+    document_opened_ = false;
+    open_failure_.reset();
+    swallowed_errors_ = 0;
+
+    // 2. Guarded block A: connect and open; any failure ends the job at once.
+    try {
+        WordApplication1.Connect();
+        platform_.ProcessMessages();
+        WordApplication1.DocumentsOpen(target_path_, recipe_.open_form);
+        document_opened_ = true;
+        platform_.ProcessMessages();
+        WordApplication1.ActiveDocument().Select();
+    } catch (const FillError& error) {
+        open_failure_ = error.what();
+        return;
+    }
+
+    // 3, 4. Let Word settle, then show it with the document.
+    platform_.ProcessMessages();
+    platform_.SleepOneMillisecond();
+    platform_.ProcessMessages();
+    WordApplication1.SetVisible(true);
+    WordApplication1.ShowMe();
+    platform_.ProcessMessages();
+
+    try {
+        // 5, 6. Unguarded: a missing data file or a bad first kind digit escapes the job.
+        FillJob job(*this, DataFile::Open(data_path));
+        if (recipe_.start == RecipeStart::KindDigitRead) {
+            job.Data().ReadCurrent();
+            job.kind = job.Data().KindDigit();
+            platform_.ProcessMessages();
+        }
+        // 7. The recipe, under guard B unless it guards its own sections.
+        RunRecipe(job);
+        // 8. The data file is closed when the job's state goes.
+    } catch (const EndOfDataReached&) {
+        // The end-of-data check leaves the job at once.
+    }
+}
+
+void TForm1::RunRecipe(FillJob& job)
+{
+    if (recipe_.guard == RecipeGuard::PerSection)
+        recipe_.run(job);
+    else
+        job.Guard("recipe", [&] { recipe_.run(job); });
+}
+
+} // namespace fill

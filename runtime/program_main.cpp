@@ -1,0 +1,52 @@
+#include "runtime/program_main.h"
+
+#include "runtime/fill_job.h"
+#include "runtime/linux_platform.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fill {
+
+namespace {
+
+enum ExitStatus { kComplete = 0, kGuardSwallowed = 1, kFailed = 2 };
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const Recipe& recipe)
+{
+    std::vector<std::string> arguments(argv, argv + argc);
+    LinuxPlatform platform;
+    TForm1 Form1(platform, recipe, arguments);
+
+    // The standard error report: there is no window to keep open for a rerun here.
+    std::optional<std::string> escaped;
+    try {
+        Form1.FormCreate();
+    } catch (const std::exception& error) {
+        escaped = error.what();
+    }
+
+    if (Form1.OpenFailure()) {
+        std::cerr << recipe.program << ": cannot open the document " << Form1.TargetPath().string() << ": "
+                  << *Form1.OpenFailure() << '\n';
+        return kFailed;
+    }
+    int status = escaped ? kFailed : Form1.SwallowedErrors() > 0 ? kGuardSwallowed : kComplete;
+    if (escaped)
+        std::cerr << recipe.program << ": " << *escaped << '\n';
+    if (Form1.DocumentOpened()) {
+        try {
+            std::cout << platform.WriteFilledCopy(Form1.TargetPath()).string() << '\n';
+        } catch (const std::exception& error) {
+            std::cerr << recipe.program << ": " << error.what() << '\n';
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+} // namespace fill
