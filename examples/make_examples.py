@@ -472,14 +472,13 @@ def lot_bookmarks_body(bm):
                      align="both", indent_first=709))
 
     # Signature: a borderless table, the label run and the bookmark share a cell.
-    s1, s2 = 6200, TEXT_W - 6200
     body.append(para(before=240))
-    body.append(table([s1, s2], [
+    body.append(table([TEXT_W], [
         row([cell([para(run("Кадастровый инженер ______________ "), bm("KadInFIO2")),
-                   para(run("(подпись)", italic=True, size=18), indent_first=2500)], s1),
-             cell([para(run("«____» ________________ 20___ г."), align="right"),
-                   para(run("М.П."), align="right")], s2)]),
+                   para(run("(подпись)", italic=True, size=18), indent_first=2700)], TEXT_W)]),
     ], borders=False))
+    body.append(para(run("«____» ________________ 20___ г."), before=240))
+    body.append(para(run("М.П."), before=120))
     return body
 
 

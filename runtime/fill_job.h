@@ -90,7 +90,7 @@ private:
     void RunRecipe(FillJob& job);
 
     Platform& platform_;
-    const Recipe& recipe_;
+    Recipe recipe_;
     std::vector<std::string> arguments_;
     std::filesystem::path target_path_;
     bool document_opened_ = false;
