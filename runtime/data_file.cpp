@@ -1,5 +1,8 @@
 #include "runtime/data_file.h"
 
+#include "runtime/platform_io.h"
+#include "runtime/utf8_path.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,8 +60,8 @@ std::string Quoted(std::string_view text) {
 } // namespace
 
 DataFile DataFile::Open(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(name.c_str(), "rb"), &std::fclose);
+    const std::string name = PathToUtf8(file);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(OpenFileForReading(file), &std::fclose);
     if (!stream) {
         throw DataFileError("cannot open data file " + name + ": " + std::strerror(errno));
     }

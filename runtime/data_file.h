@@ -78,7 +78,8 @@ private:
 void SplitFields(std::string_view line, int count, FieldList& fields);
 
 // Decodes a data file's bytes: valid UTF-8 (a leading BOM dropped) is taken as is, anything else
-// is read as Windows-1251, the ANSI code page the data files are written in.
+// is read in the ANSI code page the data files are written in: Windows-1251 on Linux, the
+// machine's ANSI code page on Windows.
 std::string DecodeDataText(std::string_view bytes);
 
 } // namespace fill

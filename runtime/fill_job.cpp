@@ -1,5 +1,7 @@
 #include "runtime/fill_job.h"
 
+#include "runtime/utf8_path.h"
+
 #include <string>
 
 namespace fill {
@@ -69,7 +71,7 @@ void TForm1::Word1Click(TForm1*)
 {
     // 1. The two paths.
     const std::string data_path = arguments_.size() > 1 ? arguments_[1] : std::string();
-    target_path_ = TargetDocumentPath(data_path);
+    target_path_ = PathFromUtf8(TargetDocumentPath(data_path));
     document_opened_ = false;
     open_failure_.reset();
     swallowed_errors_ = 0;
@@ -97,7 +99,7 @@ void TForm1::Word1Click(TForm1*)
 
     try {
         // 5, 6. Unguarded: a missing data file or a bad first kind digit escapes the job.
-        FillJob job(*this, DataFile::Open(data_path));
+        FillJob job(*this, DataFile::Open(PathFromUtf8(data_path)));
         if (recipe_.start == RecipeStart::KindDigitRead) {
             job.Data().ReadCurrent();
             job.kind = job.Data().KindDigit();

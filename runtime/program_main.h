@@ -7,11 +7,24 @@
 
 namespace fill {
 
+#ifdef _WIN32
+// Runs the program on Windows: the hidden form and its fill job, then the message loop until
+// the program ends; the command line is read as UTF-16. Never throws.
+int RunProgram(const Recipe& recipe);
+#else
 // Runs one fill job for the recipe with the command line; never throws.
 int RunProgram(int argc, char** argv, const Recipe& recipe);
+#endif
 
 } // namespace fill
 
-// A deliverable's whole main: FILL_PROGRAM(recipe)
+// A deliverable's whole main: FILL_PROGRAM(recipe). On Windows the programs are GUI-subsystem
+// executables; MinGW's start-up code still enters through main, and the arguments come from
+// GetCommandLineW rather than from the narrow argv.
+#ifdef _WIN32
+#define FILL_PROGRAM(recipe) \
+    int main() { return ::fill::RunProgram(recipe); }
+#else
 #define FILL_PROGRAM(recipe) \
     int main(int argc, char** argv) { return ::fill::RunProgram(argc, argv, recipe); }
+#endif

@@ -1,9 +1,6 @@
-// Decoding of data file bytes: UTF-8 when the bytes are valid UTF-8, Windows-1251 otherwise.
+// Decoding of data file bytes: UTF-8 when the bytes are valid UTF-8, the ANSI code page otherwise.
 #include "runtime/data_file.h"
-
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
+#include "runtime/platform_io.h"
 
 namespace fill {
 namespace {
@@ -46,49 +43,6 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-class Converter {
-public:
-    Converter() : handle_(iconv_open("UTF-8", "CP1251")) {
-        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            handle_ = iconv_open("UTF-8", "WINDOWS-1251");
-        }
-        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            throw DataFileError(std::string("no Windows-1251 converter available: ") + std::strerror(errno));
-        }
-    }
-    ~Converter() { iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    iconv_t Handle() const { return handle_; }
-
-private:
-    iconv_t handle_;
-};
-
-// Every byte is one character; a byte the code page leaves undefined (0x98) becomes U+FFFD.
-std::string DecodeWindows1251(std::string_view bytes) {
-    Converter converter;
-    std::string out;
-    std::string buffer(4096, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    while (in_left > 0) {
-        char* dest = buffer.data();
-        std::size_t dest_left = buffer.size();
-        const std::size_t result = iconv(converter.Handle(), &in, &in_left, &dest, &dest_left);
-        out.append(buffer.data(), buffer.size() - dest_left);
-        if (result != static_cast<std::size_t>(-1)) continue;
-        if (errno == EILSEQ || errno == EINVAL) {
-            out += "\xEF\xBF\xBD";
-            ++in;
-            --in_left;
-        } else if (errno != E2BIG) {
-            throw DataFileError(std::string("cannot decode Windows-1251 text: ") + std::strerror(errno));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string DecodeDataText(std::string_view bytes) {
@@ -97,7 +51,7 @@ std::string DecodeDataText(std::string_view bytes) {
         if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
         return std::string(bytes);
     }
-    return DecodeWindows1251(bytes);
+    return DecodeAnsiCodePage(bytes);
 }
 
 } // namespace fill

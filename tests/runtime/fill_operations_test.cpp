@@ -43,6 +43,7 @@ using Texts = std::vector<std::string>;
 TEST_F(FillOperationsTest, FillRecordRowsFillsTheLastRowAndAppendsBetweenRecords)
 {
     JobRun run = Run(record_table, "#4\n1;10.5;20.5\n2;11\n3;12;22;extra\n#\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("4");
         fill::FillRecordRows(job, 1, 3, 7);
         EXPECT_EQ(job.Data().Current(), "#");
@@ -58,7 +59,8 @@ TEST_F(FillOperationsTest, RecordLoopsWithAnEndMarkerFirstLeaveTheTableAlone)
 {
     for (bool counted : {false, true}) {
         JobRun run = Run(record_table, "#4\n#5\n", [counted](fill::FillJob& job) {
-            job.Data().SeekSection("4");
+            job.Data().ReadCurrent();
+        job.Data().SeekSection("4");
             if (counted)
                 fill::FillCountedRows(job, 1, 2, 3, 7);
             else
@@ -72,6 +74,7 @@ TEST_F(FillOperationsTest, RecordLoopsWithAnEndMarkerFirstLeaveTheTableAlone)
 TEST_F(FillOperationsTest, AfterRecordRunsBeforeTheRowIsAppended)
 {
     JobRun run = Run(record_table, "#6\n1;2;3\n4;5;6\n#\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("6");
         fill::FillRecordRows(job, 1, 3, 7, [&](const fill::FieldList& fields) {
             job.Selection().TypeText("+" + fields[1]);
@@ -83,6 +86,7 @@ TEST_F(FillOperationsTest, AfterRecordRunsBeforeTheRowIsAppended)
 TEST_F(FillOperationsTest, EmptyLineAmongRecordsIsADataError)
 {
     JobRun run = Run(record_table, "#4\n1;2;3\n\n4;5;6\n#\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("4");
         fill::FillRecordRows(job, 1, 3, 7);
     });
@@ -93,6 +97,7 @@ TEST_F(FillOperationsTest, EmptyLineAmongRecordsIsADataError)
 TEST_F(FillOperationsTest, FillCountedRowsCountsFromTheFirstRow)
 {
     JobRun run = Run(record_table, "#7\na;b;c\nd;e;f\ng\n#\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("7");
         EXPECT_EQ(fill::FillCountedRows(job, 1, 2, 3, 7), 5);
     });
@@ -103,6 +108,7 @@ TEST_F(FillOperationsTest, FillCountedRowsCountsFromTheFirstRow)
 TEST_F(FillOperationsTest, FurtherEndMarkerEndsTheCountedLoopWithoutAppending)
 {
     JobRun run = Run(record_table, "#3\na;b;c\nd;e;f\n$group\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("3");
         fill::FillCountedRows(job, 1, 2, 3, 7, {.further_end_marker = '$'});
         EXPECT_EQ(job.Data().Current(), "$group");
@@ -115,6 +121,7 @@ TEST_F(FillOperationsTest, RecordGuardSkipsOnlyTheFailingRecordsRest)
     // Two columns in the table, three typed: each record fails at its third cell.
     const std::string narrow = TableXml({{"X", "Y"}, {"", ""}}) + Para();
     JobRun run = Run(narrow, "#7\na;b;c\nd;e;f\n#\n", [](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("7");
         fill::FillCountedRows(job, 1, 2, 3, 7, {.record_guard = true});
         job.Document().TableCellSelect(1, 1, 1);
@@ -129,6 +136,7 @@ TEST_F(FillOperationsTest, CountedRowsEndOfDataCheckEndsTheJob)
 {
     bool after = false;
     JobRun run = Run(record_table, "#7\na;b;c\n", [&](fill::FillJob& job) {
+        job.Data().ReadCurrent();
         job.Data().SeekSection("7");
         fill::FillCountedRows(job, 1, 2, 3, 7, {.end_of_data_check = true});
         after = true;

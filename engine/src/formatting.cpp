@@ -1,0 +1,95 @@
+#include "formatting.h"
+
+#include "story.h"
+
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Run properties that come after w:vertAlign in the schema's order.
+bool ComesAfterVertAlign(Node c) {
+    static constexpr const char* kNames[] = {"w:rtl", "w:cs", "w:em", "w:lang", "w:eastAsianLayout",
+                                             "w:specVanish", "w:oMath", "w:rPrChange"};
+    for (const char* name : kNames) {
+        if (Is(c, name)) return true;
+    }
+    return PrefixOf(c.name()) != "w";
+}
+
+void SetVertAlign(Node run, const char* value) {
+    Node properties = run.child("w:rPr");
+    if (!value) {
+        if (properties) {
+            if (Node v = properties.child("w:vertAlign")) properties.remove_child(v);
+            if (!FirstElement(properties)) run.remove_child(properties);
+        }
+        return;
+    }
+    if (!properties) properties = run.prepend_child("w:rPr");
+    Node v = properties.child("w:vertAlign");
+    if (!v) {
+        Node before;
+        for (Node c = FirstElement(properties); c && !before; c = NextElement(c)) {
+            if (ComesAfterVertAlign(c)) before = c;
+        }
+        v = InsertElement(properties, before, "w:vertAlign");
+    }
+    pugi::xml_attribute val = v.attribute("w:val");
+    if (!val) val = v.append_attribute("w:val");
+    val.set_value(value);
+}
+
+bool IsOn(Node toggle) {
+    if (!toggle) return false;
+    std::string value = toggle.attribute("w:val").value();
+    return value != "0" && value != "false" && value != "off";
+}
+
+} // namespace
+
+RunProps::RunProps(Node properties) {
+    if (!properties) return;
+    Node copy = holder_.append_copy(properties);
+    copy.set_name("w:rPr");
+    // A paragraph mark's revision marks have no place in a run's properties.
+    for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo"}) {
+        while (Node c = copy.child(name)) copy.remove_child(c);
+    }
+}
+
+void RunProps::ApplyTo(Node run, const VertOverride& override) const {
+    if (Node source = holder_.child("w:rPr"); source && FirstElement(source)) run.prepend_copy(source);
+    ApplyVertOverride(run, override);
+}
+
+RunProps PropsAt(Node p, int offset) {
+    if (offset > 0) {
+        if (Node before = RunAt(p, offset - 1)) return RunProps(before.child("w:rPr"));
+    }
+    if (Node after = RunAt(p, offset)) return RunProps(after.child("w:rPr"));
+    return RunProps(p.child("w:pPr").child("w:rPr"));
+}
+
+void ApplyVertOverride(Node run, const VertOverride& override) {
+    if (override.subscript == true) {
+        SetVertAlign(run, "subscript");
+    } else if (override.superscript == true) {
+        SetVertAlign(run, "superscript");
+    } else {
+        std::string current = VertAlignOf(run);
+        if ((override.subscript == false && current == "subscript") ||
+            (override.superscript == false && current == "superscript")) {
+            SetVertAlign(run, nullptr);
+        }
+    }
+}
+
+std::string VertAlignOf(Node run) {
+    return run.child("w:rPr").child("w:vertAlign").attribute("w:val").value();
+}
+
+bool IsBold(Node run) { return IsOn(run.child("w:rPr").child("w:b")); }
+
+} // namespace engine

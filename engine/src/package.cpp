@@ -1,0 +1,227 @@
+#include "package.h"
+
+#include <engine/errors.h>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipSourceHandle = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileClose>;
+
+// Owns a zip_error_t and finishes it.
+struct ZipError {
+    zip_error_t error;
+    ZipError() { zip_error_init(&error); }
+    ~ZipError() { zip_error_fini(&error); }
+    ZipError(const ZipError&) = delete;
+    ZipError& operator=(const ZipError&) = delete;
+    std::string Text() { return zip_error_strerror(&error); }
+};
+
+constexpr unsigned char kOleSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::error_code code;
+    if (std::filesystem::is_directory(file, code)) {
+        throw LoadError(file.string() + ": cannot be read: it is a directory");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw LoadError(file.string() + ": cannot be read: " + std::strerror(errno));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw LoadError(file.string() + ": cannot be read: input error");
+    return bytes;
+}
+
+std::string ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, const std::string& file, const std::string& name) {
+    ZipFileHandle entry(zip_fopen_index(archive, index, 0));
+    if (!entry) {
+        throw LoadError(file + ": damaged package: entry \"" + name + "\" cannot be opened: " + zip_strerror(archive));
+    }
+    std::string data(size, '\0');
+    zip_uint64_t done = 0;
+    while (done < size) {
+        zip_int64_t got = zip_fread(entry.get(), data.data() + done, size - done);
+        if (got < 0) {
+            throw LoadError(file + ": damaged package: entry \"" + name + "\": " + zip_file_strerror(entry.get()));
+        }
+        if (got == 0) break;
+        done += static_cast<zip_uint64_t>(got);
+    }
+    data.resize(done);
+    return data;
+}
+
+// Reads back what a closed in-memory archive wrote into its buffer source.
+std::string SourceBytes(zip_source_t* source) {
+    if (zip_source_open(source) < 0) throw Error("cannot read the written package");
+    struct Closer {
+        zip_source_t* source;
+        ~Closer() { zip_source_close(source); }
+    } closer{source};
+    zip_source_seek(source, 0, SEEK_END);
+    zip_int64_t size = zip_source_tell(source);
+    zip_source_seek(source, 0, SEEK_SET);
+    if (size < 0) throw Error("cannot read the written package");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    zip_int64_t got = size == 0 ? 0 : zip_source_read(source, bytes.data(), static_cast<zip_uint64_t>(size));
+    if (got != size) throw Error("cannot read the written package");
+    return bytes;
+}
+
+// Creates a new file next to `target` that no other writer holds; returns its path and handle.
+std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesystem::path& target) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
+        FileHandle handle(std::fopen(candidate.c_str(), "wbx"));
+        if (handle) return {candidate, std::move(handle)};
+        if (errno != EEXIST) {
+            throw Error(target.string() + ": cannot be written: " + std::strerror(errno));
+        }
+    }
+    throw Error(target.string() + ": cannot be written: no free temporary name");
+}
+
+} // namespace
+
+Package Package::Read(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::string bytes = ReadFile(file);
+    if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
+        throw LoadError(name + ": a legacy binary Word document (OLE compound file), not Office Open XML");
+    }
+    ZipError error;
+    ZipSourceHandle source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
+    if (!source) throw LoadError(name + ": not a Word document package");
+    ZipHandle archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
+    if (!archive) throw LoadError(name + ": not a Word document package");
+    source.release();  // the archive owns it now
+
+    Package package;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* entry_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+        zip_stat_t stat;
+        if (!entry_name || zip_stat_index(archive.get(), index, 0, &stat) < 0) {
+            throw LoadError(name + ": damaged package: " + zip_strerror(archive.get()));
+        }
+        PackageEntry entry;
+        entry.name = entry_name;
+        entry.directory = !entry.name.empty() && entry.name.back() == '/';
+        std::string data = entry.directory ? std::string() : ReadEntry(archive.get(), index, stat.size, name, entry.name);
+        entry.data = std::make_shared<const std::string>(std::move(data));
+        package.entries_.push_back(std::move(entry));
+    }
+    return package;
+}
+
+const PackageEntry* Package::Find(std::string_view name) const {
+    std::string wanted = Lower(name);
+    for (const PackageEntry& entry : entries_) {
+        if (entry.name.size() == wanted.size() && Lower(entry.name) == wanted) return &entry;
+    }
+    return nullptr;
+}
+
+void Package::Put(const std::string& name, std::string data) {
+    auto bytes = std::make_shared<const std::string>(std::move(data));
+    std::string wanted = Lower(name);
+    for (PackageEntry& entry : entries_) {
+        if (Lower(entry.name) == wanted) {
+            entry.data = std::move(bytes);
+            return;
+        }
+    }
+    entries_.push_back(PackageEntry{name, std::move(bytes), false});
+}
+
+void Package::Write(const std::filesystem::path& file, const std::map<std::string, std::string>& replaced) const {
+    const std::string name = file.string();
+    ZipError error;
+    ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
+    if (!buffer) throw Error(name + ": cannot be written: " + error.Text());
+    ZipHandle archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error));
+    if (!archive) throw Error(name + ": cannot be written: " + error.Text());
+    zip_source_keep(buffer.get());  // the archive frees its reference on close; ours stays
+
+    // [Content_Types].xml goes first, as Word writes it; the rest keep their order.
+    std::vector<const PackageEntry*> order;
+    for (const PackageEntry& entry : entries_) {
+        if (entry.name == "[Content_Types].xml") order.insert(order.begin(), &entry);
+        else order.push_back(&entry);
+    }
+    for (const PackageEntry* entry : order) {
+        if (entry->directory) {
+            if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
+                throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+            }
+            continue;
+        }
+        auto it = replaced.find(entry->name);
+        const std::string& data = it != replaced.end() ? it->second : *entry->data;
+        zip_source_t* source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
+        if (!source || zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            if (source) zip_source_free(source);
+            throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+        }
+    }
+    if (zip_close(archive.get()) < 0) {
+        throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+    }
+    archive.release();  // zip_close freed it
+    std::string bytes = SourceBytes(buffer.get());
+
+    auto [temporary, handle] = CreateTemporary(file);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() && std::fflush(handle.get()) == 0;
+    int write_errno = errno;
+    bool closed = std::fclose(handle.release()) == 0;
+    std::error_code code;
+    if (!written || !closed) {
+        std::filesystem::remove(temporary, code);
+        throw Error(name + ": cannot be written: " + std::strerror(write_errno));
+    }
+    std::filesystem::rename(temporary, file, code);
+    if (code) {
+        std::filesystem::remove(temporary, code);
+        throw Error(name + ": cannot be written: " + code.message());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include "tables.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+void CollectTables(Node parent, std::vector<Node>& out) {
+    for (Node c = FirstElement(parent); c; c = NextElement(c)) {
+        if (Is(c, "w:tbl")) out.push_back(c);
+        else if (Is(c, "w:sdt")) CollectTables(c.child("w:sdtContent"), out);
+        else if (Is(c, "w:customXml")) CollectTables(c, out);
+    }
+}
+
+} // namespace
+
+void TableCache::Reset(Node body) {
+    body_ = body;
+    valid_ = false;
+}
+
+void TableCache::Build() {
+    std::vector<Node> tables;
+    CollectTables(body_, tables);
+    entries_.clear();
+    positions_.clear();
+    entries_.reserve(tables.size());
+    for (Node table : tables) {
+        positions_[table.internal_object()] = entries_.size();
+        entries_.push_back(Entry{table, {}, false, 0});
+    }
+    valid_ = true;
+}
+
+int TableCache::Count() {
+    if (!valid_) Build();
+    return static_cast<int>(entries_.size());
+}
+
+Node TableCache::Table(int index) {
+    if (index < 1 || index > Count()) return {};
+    return entries_[index - 1].table;
+}
+
+int TableCache::IndexOf(Node table) {
+    Entry* entry = EntryOf(table);
+    return entry ? static_cast<int>(entry - entries_.data()) + 1 : 0;
+}
+
+TableCache::Entry* TableCache::EntryOf(Node table) {
+    if (!valid_) Build();
+    auto it = positions_.find(table.internal_object());
+    return it == positions_.end() ? nullptr : &entries_[it->second];
+}
+
+std::vector<Node>& TableCache::RowsOf(Entry& entry) {
+    if (!entry.rows_valid) {
+        entry.rows.clear();
+        for (Node row = entry.table.child("w:tr"); row; row = row.next_sibling("w:tr")) entry.rows.push_back(row);
+        entry.rows_valid = true;
+    }
+    return entry.rows;
+}
+
+const std::vector<Node>& TableCache::Rows(int index) {
+    static const std::vector<Node> kNone;
+    if (index < 1 || index > Count()) return kNone;
+    return RowsOf(entries_[index - 1]);
+}
+
+int TableCache::RowIndex(Node table, Node row) {
+    Entry* entry = EntryOf(table);
+    if (!entry) return 0;
+    std::vector<Node>& rows = RowsOf(*entry);
+    if (rows.empty()) return 0;
+    // Fills work near the row they touched last, so search outwards from there.
+    size_t hint = std::min(entry->hint, rows.size() - 1);
+    for (size_t distance = 0; distance < rows.size(); ++distance) {
+        if (hint + distance < rows.size() && rows[hint + distance] == row) {
+            entry->hint = hint + distance;
+            return static_cast<int>(entry->hint) + 1;
+        }
+        if (distance <= hint && rows[hint - distance] == row) {
+            entry->hint = hint - distance;
+            return static_cast<int>(entry->hint) + 1;
+        }
+    }
+    return 0;
+}
+
+void TableCache::RowsInserted(Node table, int at, const std::vector<Node>& rows) {
+    Entry* entry = EntryOf(table);
+    if (!entry || !entry->rows_valid) return;
+    if (at < 1 || static_cast<size_t>(at - 1) > entry->rows.size()) {
+        entry->rows_valid = false;
+        return;
+    }
+    entry->rows.insert(entry->rows.begin() + (at - 1), rows.begin(), rows.end());
+    entry->hint = static_cast<size_t>(at - 1) + rows.size() - 1;
+}
+
+} // namespace engine

@@ -1,0 +1,181 @@
+#include "typing.h"
+
+#include "editing.h"
+#include "moves.h"
+#include "navigation.h"
+#include "text.h"
+
+#include <engine/errors.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+struct Insertion {
+    Point at;
+    RunProps props;
+};
+
+// Empties what the selection holds and says where typed text goes and how it looks.
+Insertion ReplaceSelection(DocumentImpl& document) {
+    SelectionState& s = document.selection_;
+    if (s.cells) {
+        std::vector<Node> cells = SelectedCells(s.block);
+        Insertion insertion{{}, CellProps(cells.front())};
+        for (size_t i = 1; i < cells.size(); ++i) ClearCell(document, cells[i]);
+        insertion.at = {ClearCell(document, cells.front()), 0};
+        return insertion;
+    }
+    Point start = EditablePoint(s.text.start);
+    if (s.text.IsCollapsed()) return {start, PropsAt(start.node, start.offset)};
+    Node first = RunAt(start.node, start.offset);
+    RunProps props = first ? RunProps(first.child("w:rPr")) : PropsAt(start.node, start.offset);
+    Point at = DeleteRange(document, s.text.start, s.text.end);
+    return {at, std::move(props)};
+}
+
+void ApplyToRunsOf(Node p, int from, int to, const VertOverride& override) {
+    if (to <= from) return;
+    LocateForInsert(p, to);
+    LocateForInsert(p, from);
+    for (const RunSpan& span : Runs(p)) {
+        if (span.length > 0 && span.start >= from && span.start + span.length <= to) ApplyVertOverride(span.run, override);
+    }
+}
+
+} // namespace
+
+std::vector<Node> SelectedCells(const CellBlock& block) {
+    std::vector<Node> cells;
+    for (Node row = block.first_row; row; row = row.next_sibling("w:tr")) {
+        int index = 0;
+        for (Node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) {
+            ++index;
+            if (block.kind != CellKind::Cell || (index >= block.first_col && index <= block.last_col)) cells.push_back(cell);
+        }
+        if (row == block.last_row) break;
+    }
+    return cells;
+}
+
+void TypeText(DocumentImpl& document, std::string_view utf8) {
+    std::u32string text = CleanTypedText(utf8);
+    if (text.empty()) return;
+    VertOverride pending = document.selection_.pending;
+    Insertion insertion = ReplaceSelection(document);
+    Point end = InsertText(document, insertion.at, text, insertion.props, pending);
+    document.selection_ = SelectionState::At(end);
+    document.selection_.pending = pending;
+}
+
+void InsertSymbol(DocumentImpl& document, int character_number, std::string_view font) {
+    unsigned code = static_cast<unsigned>(character_number) & 0xFFFFu;
+    std::string font_name = EncodeUtf8(CleanTypedText(font));
+    font_name.erase(std::remove_if(font_name.begin(), font_name.end(), [](char c) { return c == '\r' || c == '\t' || c == '\v' || c == '\f'; }), font_name.end());
+    if (font_name.empty()) {
+        std::string text;
+        AppendUtf8(text, code);
+        return TypeText(document, text);
+    }
+    VertOverride pending = document.selection_.pending;
+    Insertion insertion = ReplaceSelection(document);
+    Point at = EditablePoint(insertion.at);
+    InlineLocation location = LocateForInsert(at.node, at.offset);
+    Node run = InsertElement(location.parent, location.before, "w:r");
+    insertion.props.ApplyTo(run, pending);
+    Node symbol = run.append_child("w:sym");
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", code);
+    symbol.append_attribute("w:font") = font_name.c_str();
+    symbol.append_attribute("w:char") = hex;
+    document.Touch();
+    document.selection_ = SelectionState::At({at.node, at.offset + 1});
+    document.selection_.pending = pending;
+}
+
+void Delete(DocumentImpl& document, Unit unit, int count) {
+    if (unit != Unit::Character) throw Error("Delete: unit " + std::to_string(static_cast<int>(unit)) + " is not supported");
+    if (count < 1) throw Error("Delete: the count must be positive");
+    SelectionState& s = document.selection_;
+    s.pending = {};
+    if (s.cells) {
+        for (Node cell : SelectedCells(s.block)) ClearCell(document, cell);
+        return;
+    }
+    if (!s.text.IsCollapsed()) {
+        document.selection_ = SelectionState::At(DeleteRange(document, s.text.start, s.text.end));
+        return;
+    }
+    Point at = s.text.start;
+    if (at.IsRowEnd()) return;
+    for (int i = 0; i < count; ++i) {
+        int length = ParagraphLength(at.node);
+        if (at.offset < length) {
+            DeleteRange(document, at, {at.node, at.offset + 1});
+        } else if (Is(ContainerOf(at.node), "w:tc") && !NextBlock(at.node)) {
+            break;
+        } else if (!JoinNextParagraph(document, at.node)) {
+            break;
+        }
+    }
+    document.selection_ = SelectionState::At(EditablePoint(at));
+}
+
+void SetVertAlign(DocumentImpl& document, bool subscript, bool on) {
+    SelectionState& s = document.selection_;
+    VertOverride change;
+    if (subscript) {
+        change.subscript = on;
+        if (on) change.superscript = false;
+    } else {
+        change.superscript = on;
+        if (on) change.subscript = false;
+    }
+    if (!s.cells && s.text.IsCollapsed()) {
+        if (change.subscript) s.pending.subscript = change.subscript;
+        if (change.superscript) s.pending.superscript = change.superscript;
+        return;
+    }
+    document.Touch();
+    if (s.cells) {
+        for (Node cell : SelectedCells(s.block)) {
+            for (Node p = FirstParagraphInCell(cell); p && Contains(cell, p); p = NextParagraph(p)) {
+                ApplyToRunsOf(p, 0, ParagraphLength(p), change);
+            }
+        }
+        return;
+    }
+    Point start = EditablePoint(s.text.start);
+    Point end = EditablePoint(s.text.end);
+    for (Node p = start.node; p; p = NextParagraph(p)) {
+        int from = p == start.node ? start.offset : 0;
+        int to = p == end.node ? end.offset : ParagraphLength(p);
+        ApplyToRunsOf(p, from, to, change);
+        if (p == end.node) break;
+    }
+}
+
+void InsertAfterMarker(DocumentImpl& document, Node end_marker, std::string_view utf8) {
+    std::u32string text = CleanTypedText(utf8);
+    if (text.empty()) return;
+    Node p = Ancestor(end_marker, "w:p");
+    Point at = p ? Point{p, OffsetOf(p, end_marker)} : MarkerPoint(end_marker);
+    std::optional<InlineLocation> first;
+    if (p) first = InlineLocation{end_marker.parent(), end_marker.next_sibling()};
+    RunProps props = PropsAt(at.node, at.offset);
+    Point end = InsertText(document, at, text, props, {}, first);
+    // The selection's points after the insertion move with the text they were in.
+    SelectionState& s = document.selection_;
+    if (s.cells) return;
+    for (Point* point : {&s.text.start, &s.text.end}) {
+        if (point->node == at.node && point->offset > at.offset) {
+            *point = {end.node, end.offset + (point->offset - at.offset)};
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include "xml.h"
+
+#include <sstream>
+
+namespace engine {
+
+Node FirstElement(Node parent) {
+    for (Node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (IsElement(c)) return c;
+    }
+    return {};
+}
+
+Node LastElement(Node parent) {
+    for (Node c = parent.last_child(); c; c = c.previous_sibling()) {
+        if (IsElement(c)) return c;
+    }
+    return {};
+}
+
+Node NextElement(Node n) {
+    for (Node c = n.next_sibling(); c; c = c.next_sibling()) {
+        if (IsElement(c)) return c;
+    }
+    return {};
+}
+
+Node PrevElement(Node n) {
+    for (Node c = n.previous_sibling(); c; c = c.previous_sibling()) {
+        if (IsElement(c)) return c;
+    }
+    return {};
+}
+
+Node Ancestor(Node n, const char* name) {
+    for (Node a = n.parent(); a; a = a.parent()) {
+        if (Is(a, name)) return a;
+    }
+    return {};
+}
+
+bool Contains(Node ancestor, Node n) {
+    for (Node a = n; a; a = a.parent()) {
+        if (a == ancestor) return true;
+    }
+    return false;
+}
+
+std::string_view PrefixOf(std::string_view qname) {
+    size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? std::string_view{} : qname.substr(0, colon);
+}
+
+std::string_view LocalNameOf(std::string_view qname) {
+    size_t colon = qname.find(':');
+    return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+}
+
+std::string TextOf(Node t) {
+    std::string text;
+    for (Node c = t.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+    }
+    return text;
+}
+
+void SetText(Node t, std::string_view text) {
+    while (Node c = t.first_child()) t.remove_child(c);
+    std::string value(text);
+    if (!value.empty()) t.append_child(pugi::node_pcdata).set_value(value.c_str());
+    bool needs_preserve = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+    if (needs_preserve && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+}
+
+Node InsertElement(Node parent, Node before, const char* name) {
+    return before ? parent.insert_child_before(name, before) : parent.append_child(name);
+}
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+std::string Serialize(const pugi::xml_document& document) {
+    // A part read in another encoding is written as UTF-8, so its declaration must say so.
+    Node declaration = document.first_child();
+    if (declaration.type() == pugi::node_declaration) {
+        pugi::xml_attribute encoding = declaration.attribute("encoding");
+        if (encoding && std::strcmp(encoding.value(), "UTF-8") != 0 && std::strcmp(encoding.value(), "utf-8") != 0) {
+            encoding.set_value("UTF-8");
+        }
+    }
+    StringWriter writer;
+    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.out;
+}
+
+bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error) {
+    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
+    if (result) return true;
+    std::ostringstream message;
+    message << result.description() << " at offset " << result.offset;
+    error = message.str();
+    return false;
+}
+
+} // namespace engine

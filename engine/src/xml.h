@@ -1,0 +1,48 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+using Node = pugi::xml_node;
+
+// Parsing keeps every node, and whitespace-only text so that " " in a w:t survives.
+inline constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+
+inline constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* kStrictRelationshipsNs = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+
+inline bool IsElement(Node n) { return n.type() == pugi::node_element; }
+inline bool Is(Node n, const char* name) { return IsElement(n) && std::strcmp(n.name(), name) == 0; }
+
+// Element children only: whitespace text between elements is skipped; null when there is none.
+Node FirstElement(Node parent);
+Node LastElement(Node parent);
+Node NextElement(Node n);
+Node PrevElement(Node n);
+// Nearest ancestor (the node itself excluded) with that name; null when there is none.
+Node Ancestor(Node n, const char* name);
+// True when `ancestor` is n or one of its ancestors.
+bool Contains(Node ancestor, Node n);
+
+// The part of a qualified name before ':' (empty without one), and the part after it.
+std::string_view PrefixOf(std::string_view qname);
+std::string_view LocalNameOf(std::string_view qname);
+
+// The text a w:t holds (all its text children); empty for an empty element.
+std::string TextOf(Node t);
+// Replaces a w:t's text, marking it xml:space="preserve" when it starts or ends with a space.
+void SetText(Node t, std::string_view text);
+
+// Inserts an element before `before`, or appends it to parent when `before` is null.
+Node InsertElement(Node parent, Node before, const char* name);
+
+// Serializes a document unformatted, UTF-8, keeping its declaration.
+std::string Serialize(const pugi::xml_document& document);
+// Parses XML text; returns false and fills `error` when it is not well-formed.
+bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error);
+
+} // namespace engine

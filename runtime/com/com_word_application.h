@@ -1,0 +1,43 @@
+#pragma once
+// The automation interface over late-bound Word: each call becomes the chain of late-bound
+// calls Word's object model needs, all on Application. The intermediate objects of a chain
+// (Documents, Bookmarks, Range, Tables, Cell, Rows, Font, Selection...) are released when the
+// call returns; only the Application object is kept between calls.
+#include "runtime/com/com_word_document.h"
+#include "runtime/com/com_word_selection.h"
+#include "runtime/com/late_bound_object.h"
+#include "runtime/word_automation.h"
+
+#include <functional>
+
+namespace fill::com {
+
+// Gives Word's Application object for the connect kind; throws AutomationError when no Word can be had.
+using WordConnector = std::function<ObjectRef(ConnectKind kind)>;
+
+class ComWordApplication : public WordApplication {
+public:
+    ComWordApplication(ConnectKind kind, WordConnector connector);
+
+    void Connect() override;
+    void Disconnect() override;
+    void DocumentsOpen(const std::filesystem::path& file, OpenForm form) override;
+    WordDocument& ActiveDocument() override;
+    WordSelection& Selection() override;
+    void SetVisible(bool visible) override;
+    void ShowMe() override;
+    void Activate() override;
+
+    ConnectKind Kind() const { return kind_; }
+    // The connected Application object; throws AutomationError when not connected.
+    LateBoundObject& Application();
+
+private:
+    ConnectKind kind_;
+    WordConnector connector_;
+    ObjectRef application_;
+    ComWordDocument document_;
+    ComWordSelection selection_;
+};
+
+} // namespace fill::com

@@ -1,0 +1,18 @@
+#pragma once
+// The two things data-file reading does differently per platform: opening a file by its path
+// (wide on Windows, so any folder or file name works) and reading text that is not UTF-8 in
+// the ANSI code page (Windows-1251 on Linux, the machine's ANSI code page on Windows).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fill {
+
+// Opens the file for binary reading; nullptr with errno set when it cannot be opened.
+std::FILE* OpenFileForReading(const std::filesystem::path& file);
+
+// Decodes bytes of the ANSI code page to UTF-8; throws DataFileError when no converter is available.
+std::string DecodeAnsiCodePage(std::string_view bytes);
+
+} // namespace fill

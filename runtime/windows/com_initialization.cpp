@@ -1,0 +1,16 @@
+#include "runtime/windows/com_initialization.h"
+
+#include "runtime/errors.h"
+#include "runtime/windows/hresult_text.h"
+
+namespace fill::windows {
+
+ComInitialization::ComInitialization()
+{
+    // S_FALSE (already initialised on this thread) still needs its CoUninitialize.
+    const HRESULT result = CoInitialize(nullptr);
+    if (FAILED(result))
+        throw AutomationError("CoInitialize", HresultText(result));
+}
+
+} // namespace fill::windows

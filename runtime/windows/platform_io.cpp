@@ -1,0 +1,32 @@
+// Data-file input on Windows: files opened by their UTF-16 path, non-UTF-8 text read in the
+// machine's ANSI code page.
+#include "runtime/platform_io.h"
+
+#include "runtime/errors.h"
+#include "runtime/windows/hresult_text.h"
+#include "runtime/windows/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace fill {
+
+std::FILE* OpenFileForReading(const std::filesystem::path& file) { return _wfopen(file.c_str(), L"rb"); }
+
+std::string DecodeAnsiCodePage(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw DataFileError("data file too large to decode");
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    if (length == 0)
+        throw DataFileError("cannot decode ANSI text: " + windows::HresultText(HRESULT_FROM_WIN32(GetLastError())));
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    return windows::WideToUtf8(wide);
+}
+
+} // namespace fill

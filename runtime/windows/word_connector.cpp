@@ -1,0 +1,40 @@
+#include "runtime/windows/word_connector.h"
+
+#include "runtime/errors.h"
+#include "runtime/windows/com_ptr.h"
+#include "runtime/windows/dispatch_object.h"
+#include "runtime/windows/hresult_text.h"
+
+#include <objbase.h>
+#include <oleauto.h>
+
+namespace fill::windows {
+
+namespace {
+
+constexpr const char* kProgId = "Word.Application";
+
+} // namespace
+
+com::ObjectRef ConnectToWord(ConnectKind kind)
+{
+    CLSID clsid{};
+    HRESULT result = CLSIDFromProgID(L"Word.Application", &clsid);
+    if (FAILED(result))
+        throw AutomationError(kProgId, HresultText(result));
+
+    DispatchPtr application;
+    if (kind == ConnectKind::RunningOrNew) {
+        ComPtr<IUnknown> running;
+        if (SUCCEEDED(GetActiveObject(clsid, nullptr, running.Receive())) && running)
+            running->QueryInterface(IID_IDispatch, application.ReceiveVoid());
+    }
+    if (!application) {
+        result = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, application.ReceiveVoid());
+        if (FAILED(result))
+            throw AutomationError(std::string("starting ") + kProgId, HresultText(result));
+    }
+    return DispatchObject::Wrap(std::move(application), kProgId);
+}
+
+} // namespace fill::windows

@@ -1,0 +1,243 @@
+#include "com/recording_word.h"
+#include "runtime/com/com_word_application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace com_testing;
+using fill::AutomationError;
+using fill::ConnectKind;
+using fill::OpenForm;
+using fill::WdCollapse;
+using fill::WdExtend;
+using fill::WdUnit;
+using fill::com::ComWordApplication;
+using Lines = std::vector<std::string>;
+
+// A mapping connected to the recording Word; the connect itself is not part of the recording.
+class ComWordTest : public ::testing::Test {
+protected:
+    ComWordTest()
+    {
+        word_application.Connect();
+        word.calls.clear();
+    }
+
+    RecordingWord word;
+    ComWordApplication word_application{ConnectKind::RunningOrNew, [this](ConnectKind) { return word.application; }};
+};
+
+// ", -" once per omitted argument.
+std::string OmittedArguments(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += ", -";
+    return text;
+}
+
+struct CallCase {
+    const char* call;
+    std::function<void(ComWordApplication&)> make;
+    Lines expected;
+};
+
+const std::string kAD = "Application.ActiveDocument";
+const std::string kSel = "Application.Selection";
+
+const CallCase kCallCases[] = {
+    {"Documents.Open, twelve arguments",
+     [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments); },
+     {"get Application.Documents", "call Application.Documents.Open(\"/d/план.doc\"" + OmittedArguments(11) + ")"}},
+    {"Documents.Open, fifteen arguments",
+     [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::FifteenArguments); },
+     {"get Application.Documents", "call Application.Documents.Open(\"/d/план.doc\"" + OmittedArguments(14) + ")"}},
+    {"Visible", [](ComWordApplication& w) { w.SetVisible(true); }, {"put Application.Visible = true"}},
+    {"ShowMe", [](ComWordApplication& w) { w.ShowMe(); }, {"call Application.ShowMe()"}},
+    {"Activate", [](ComWordApplication& w) { w.Activate(); }, {"call Application.Activate()"}},
+    {"ActiveDocument.Select", [](ComWordApplication& w) { w.ActiveDocument().Select(); },
+     {"get " + kAD, "call " + kAD + ".Select()"}},
+    {"Bookmarks.Item.Range.InsertAfter",
+     [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("Участок", "ЗУ1"); },
+     {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"Участок\")",
+      "get " + kAD + ".Bookmarks.Item(\"Участок\").Range",
+      "call " + kAD + ".Bookmarks.Item(\"Участок\").Range.InsertAfter(\"ЗУ1\")"}},
+    {"Bookmarks.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().BookmarkSelect("b1"); },
+     {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"b1\")",
+      "call " + kAD + ".Bookmarks.Item(\"b1\").Select()"}},
+    {"Tables.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().TableSelect(3); },
+     {"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(3)", "call " + kAD + ".Tables.Item(3).Select()"}},
+    {"Tables.Item.Cell.Select", [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 5, 4); },
+     {"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+      "call " + kAD + ".Tables.Item(2).Cell(5, 4)", "call " + kAD + ".Tables.Item(2).Cell(5, 4).Select()"}},
+    {"TypeText", [](ComWordApplication& w) { w.Selection().TypeText("Площадь, кв.м"); },
+     {"get " + kSel, "call " + kSel + ".TypeText(\"Площадь, кв.м\")"}},
+    {"TypeParagraph", [](ComWordApplication& w) { w.Selection().TypeParagraph(); },
+     {"get " + kSel, "call " + kSel + ".TypeParagraph()"}},
+    {"InsertRowsBelow", [](ComWordApplication& w) { w.Selection().InsertRowsBelow(1); },
+     {"get " + kSel, "call " + kSel + ".InsertRowsBelow(1)"}},
+    {"InsertRows", [](ComWordApplication& w) { w.Selection().InsertRows(2); },
+     {"get " + kSel, "call " + kSel + ".InsertRows(2)"}},
+    {"SelectRow", [](ComWordApplication& w) { w.Selection().SelectRow(); }, {"get " + kSel, "call " + kSel + ".SelectRow()"}},
+    {"MoveDown extending", [](ComWordApplication& w) { w.Selection().MoveDown(WdUnit::Line, 1, WdExtend::Extend); },
+     {"get " + kSel, "call " + kSel + ".MoveDown(5, 1, 1)"}},
+    {"MoveUp", [](ComWordApplication& w) { w.Selection().MoveUp(WdUnit::Paragraph, 2, WdExtend::Omitted); },
+     {"get " + kSel, "call " + kSel + ".MoveUp(4, 2, -)"}},
+    {"MoveRight", [](ComWordApplication& w) { w.Selection().MoveRight(WdUnit::Character, 3, WdExtend::Omitted); },
+     {"get " + kSel, "call " + kSel + ".MoveRight(1, 3, -)"}},
+    {"MoveEnd", [](ComWordApplication& w) { w.Selection().MoveEnd(WdUnit::Character, -1); },
+     {"get " + kSel, "call " + kSel + ".MoveEnd(1, -1)"}},
+    {"EndKey", [](ComWordApplication& w) { w.Selection().EndKey(WdUnit::Story); },
+     {"get " + kSel, "call " + kSel + ".EndKey(6, -)"}},
+    {"Collapse", [](ComWordApplication& w) { w.Selection().Collapse(WdCollapse::Start); },
+     {"get " + kSel, "call " + kSel + ".Collapse(1)"}},
+    {"Delete", [](ComWordApplication& w) { w.Selection().Delete(WdUnit::Character, 2); },
+     {"get " + kSel, "call " + kSel + ".Delete(1, 2)"}},
+    {"Copy", [](ComWordApplication& w) { w.Selection().Copy(); }, {"get " + kSel, "call " + kSel + ".Copy()"}},
+    {"Paste", [](ComWordApplication& w) { w.Selection().Paste(); }, {"get " + kSel, "call " + kSel + ".Paste()"}},
+    {"PasteAndFormat", [](ComWordApplication& w) { w.Selection().PasteAndFormat(fill::wdPasteDefault); },
+     {"get " + kSel, "call " + kSel + ".PasteAndFormat(0)"}},
+    {"WholeStory", [](ComWordApplication& w) { w.Selection().WholeStory(); },
+     {"get " + kSel, "call " + kSel + ".WholeStory()"}},
+    {"Font.Subscript", [](ComWordApplication& w) { w.Selection().SetFontSubscript(1); },
+     {"get " + kSel, "get " + kSel + ".Font", "put " + kSel + ".Font.Subscript = 1"}},
+    {"Font.Superscript", [](ComWordApplication& w) { w.Selection().SetFontSuperscript(0); },
+     {"get " + kSel, "get " + kSel + ".Font", "put " + kSel + ".Font.Superscript = 0"}},
+    {"InsertSymbol", [](ComWordApplication& w) { w.Selection().InsertSymbol(-4028, "Symbol", true); },
+     {"get " + kSel, "call " + kSel + ".InsertSymbol(-4028, \"Symbol\", true, -)"}},
+};
+
+TEST_F(ComWordTest, EachCallMakesItsLateBoundSequenceAndReleasesEveryIntermediate)
+{
+    for (const auto& c : kCallCases) {
+        word.calls.clear();
+        c.make(word_application);
+        EXPECT_EQ(word.calls, c.expected) << c.call;
+        EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
+    }
+}
+
+TEST_F(ComWordTest, BookmarksExistsAsksWordAndGivesItsAnswer)
+{
+    for (bool exists : {true, false}) {
+        word.calls.clear();
+        word.results["Exists"] = exists;
+        EXPECT_EQ(word_application.ActiveDocument().BookmarksExists("Номер"), exists);
+        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Bookmarks",
+                                     "call " + kAD + ".Bookmarks.Exists(\"Номер\")"}));
+        EXPECT_EQ(word.LiveIntermediates(), 0);
+    }
+}
+
+TEST_F(ComWordTest, TableRowsCountReadsRowsCount)
+{
+    for (std::int32_t rows : {1, 42}) {
+        word.calls.clear();
+        word.results["Count"] = rows;
+        EXPECT_EQ(word_application.ActiveDocument().TableRowsCount(2), rows);
+        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+                                     "get " + kAD + ".Tables.Item(2).Rows", "get " + kAD + ".Tables.Item(2).Rows.Count"}));
+    }
+}
+
+struct FailureCase {
+    const char* failing;  // the member the fake refuses, or whose result is set below
+    std::function<void(ComWordApplication&)> make;
+    std::string call;     // what the error names
+    std::string reason;   // what it says after the call's name
+    bool wrong_result = false;
+    Value result = {};
+};
+
+TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
+{
+    const FailureCase cases[] = {
+        {"Open", [](ComWordApplication& w) { w.DocumentsOpen("/d/plan.doc", OpenForm::TwelveArguments); },
+         "Documents.Open(\"/d/plan.doc\")", "Open: refused by the fake"},
+        {"Cell", [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 3, 4); },
+         "Tables.Item(2).Cell(3, 4).Select", "Cell: refused by the fake"},
+        {"Range", [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("b", "t"); },
+         "Bookmarks.Item(\"b\").Range.InsertAfter", "Range: refused by the fake"},
+        {"Selection", [](ComWordApplication& w) { w.Selection().Copy(); }, "Selection.Copy",
+         "Selection: refused by the fake"},
+        {"MoveDown", [](ComWordApplication& w) { w.Selection().MoveDown(WdUnit::Line, 1, WdExtend::Extend); },
+         "Selection.MoveDown(5, 1, 1)", "MoveDown: refused by the fake"},
+        {"Subscript", [](ComWordApplication& w) { w.Selection().SetFontSubscript(1); }, "Selection.Font.Subscript",
+         "Subscript: refused by the fake"},
+        {"Visible", [](ComWordApplication& w) { w.SetVisible(true); }, "Application.Visible",
+         "Visible: refused by the fake"},
+        {"Item", [](ComWordApplication& w) { w.ActiveDocument().TableSelect(9); }, "Tables.Item(9).Select",
+         "Item: gave no object", true, Value{}},
+        {"Exists", [](ComWordApplication& w) { w.ActiveDocument().BookmarksExists("b"); }, "Bookmarks.Exists(\"b\")",
+         "Exists: gave no boolean", true, std::int32_t{1}},
+        {"Count", [](ComWordApplication& w) { w.ActiveDocument().TableRowsCount(1); }, "Tables.Item(1).Rows.Count",
+         "Count: gave no integer", true, std::string("7")},
+    };
+    for (const auto& c : cases) {
+        word.failing.clear();
+        word.results.clear();
+        if (c.wrong_result)
+            word.results[c.failing] = c.result;
+        else
+            word.failing.insert(c.failing);
+        try {
+            c.make(word_application);
+            ADD_FAILURE() << c.call << " did not fail";
+        } catch (const AutomationError& error) {
+            EXPECT_EQ(error.Call(), c.call);
+            EXPECT_EQ(std::string(error.what()), c.call + ": " + c.reason);
+        }
+        EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
+    }
+}
+
+TEST(ComWordConnection, ConnectAsksTheConnectorOnceWithTheComponentsKindAndDisconnectOnlyReleases)
+{
+    for (ConnectKind kind : {ConnectKind::RunningOrNew, ConnectKind::NewInstance}) {
+        RecordingWord word;
+        std::vector<ConnectKind> asked;
+        ComWordApplication application(kind, [&](ConnectKind k) {
+            asked.push_back(k);
+            return word.application;
+        });
+        application.Connect();
+        application.Connect();
+        EXPECT_EQ(asked, std::vector<ConnectKind>{kind});
+        EXPECT_EQ(word.application.use_count(), 2);
+        application.Disconnect();
+        EXPECT_EQ(word.application.use_count(), 1);
+        EXPECT_TRUE(word.calls.empty()) << "Word is never told anything on connect or disconnect, above all no Quit";
+        EXPECT_THROW(application.ActiveDocument(), AutomationError);
+    }
+}
+
+TEST(ComWordConnection, CallsBeforeConnectingAndAFailedConnectThrowNamingTheCall)
+{
+    ComWordApplication never(ConnectKind::RunningOrNew, [](ConnectKind) -> ObjectRef {
+        throw AutomationError("Word.Application", "class not registered");
+    });
+    const std::vector<std::function<void()>> unconnected = {
+        [&] { never.ActiveDocument(); },
+        [&] { never.Selection(); },
+        [&] { never.ShowMe(); },
+        [&] { never.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments); },
+    };
+    for (const auto& call : unconnected)
+        EXPECT_THROW(call(), AutomationError);
+    try {
+        never.Connect();
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.Call(), "Connect");
+        EXPECT_EQ(std::string(error.what()), "Connect: Word.Application: class not registered");
+    }
+    ComWordApplication empty(ConnectKind::NewInstance, [](ConnectKind) { return ObjectRef(); });
+    EXPECT_THROW(empty.Connect(), AutomationError);
+}
+
+} // namespace

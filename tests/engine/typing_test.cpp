@@ -1,0 +1,140 @@
+// Typing at an insertion point: where the new run goes, what formatting it takes, how
+// control characters become elements, paragraph breaks and deletion.
+#include "engine_test_util.h"
+
+#include <engine/document.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace engine_test;
+using engine::Unit;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kHere = R"(<w:bookmarkStart w:id="9" w:name="here"/><w:bookmarkEnd w:id="9"/>)";
+
+// Types at the collapsed bookmark "here" and returns the main part.
+std::string TypeAtHere(const std::string& body, const std::string& text) {
+    auto document = Body(body);
+    document->SelectBookmark("here");
+    document->Selection().TypeText(text);
+    return document->MainPartXml();
+}
+
+TEST(TypeAtPoint, NewRunTakesTheFormattingOfTheTextBeforeElseAfterElseTheMark) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string(R"(<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>ab</w:t></w:r>)") + kHere + R"(<w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r></w:p>)",
+         R"(<w:bookmarkEnd w:id="9"/><w:r><w:rPr><w:i/></w:rPr><w:t>X</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r>)"},
+        {std::string(R"(<w:p><w:pPr><w:rPr><w:u w:val="single"/></w:rPr></w:pPr>)") + kHere + R"(<w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r></w:p>)",
+         R"(<w:bookmarkEnd w:id="9"/><w:r><w:rPr><w:b/></w:rPr><w:t>X</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r>)"},
+        {std::string(R"(<w:p><w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr>)") + kHere + "</w:p>",
+         R"(<w:bookmarkEnd w:id="9"/><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>X</w:t></w:r></w:p>)"},
+        {std::string("<w:p>") + kHere + "</w:p>", R"(<w:bookmarkEnd w:id="9"/><w:r><w:t>X</w:t></w:r></w:p>)"},
+    };
+    for (const auto& [body, expected] : cases) EXPECT_THAT(TypeAtHere(body, "X"), HasSubstr(expected)) << body;
+}
+
+TEST(TypeAtPoint, TextInsideARunSplitsIt) {
+    auto document = Body(R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>abcd</w:t></w:r></w:p>)");
+    document->Selection().MoveRight(Unit::Character, 2, false);
+    document->Selection().TypeText("X");
+    EXPECT_THAT(document->MainPartXml(),
+                HasSubstr(R"(<w:r><w:rPr><w:b/></w:rPr><w:t>ab</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>X</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r>)"));
+}
+
+TEST(TypeAtPoint, RunsInsideHyperlinksAndFieldsCount) {
+    auto document = Body(R"(<w:p><w:hyperlink r:id="rId5"><w:r><w:t>link</w:t></w:r></w:hyperlink><w:fldSimple w:instr="PAGE"><w:r><w:t>7</w:t></w:r></w:fldSimple><w:r><w:tab/><w:t>end</w:t></w:r></w:p>)");
+    document->Selection().MoveRight(Unit::Character, 2, false);
+    document->Selection().TypeText("X");
+    document->Selection().MoveRight(Unit::Character, 4, false);
+    document->Selection().TypeText("Y");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P liXnk7\tYend"}));
+    EXPECT_THAT(document->MainPartXml(), HasSubstr(R"(<w:hyperlink r:id="rId5"><w:r><w:t>li</w:t></w:r><w:r><w:t>X</w:t></w:r><w:r><w:t>nk</w:t></w:r></w:hyperlink>)"));
+}
+
+TEST(TypeAtPoint, ControlCharactersBecomeElementsOrBreaks) {
+    auto document = Body("<w:p/>");
+    document->Selection().TypeText("a\tb\vc\r\nd\ne\x07" "f\fg");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P a\tb\vc", "P d", "P ef\fg"}));
+    std::string xml = document->MainPartXml();
+    EXPECT_THAT(xml, HasSubstr(R"(<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t></w:r>)"));
+    EXPECT_THAT(xml, HasSubstr(R"(<w:t>ef</w:t><w:br w:type="page"/><w:t>g</w:t>)"));
+}
+
+TEST(TypeAtPoint, SpacesAtEitherEndArePreserved) {
+    auto document = Body("<w:p/>");
+    document->Selection().TypeText(" a b ");
+    EXPECT_THAT(document->MainPartXml(), HasSubstr(R"(<w:t xml:space="preserve"> a b </w:t>)"));
+}
+
+TEST(TypeParagraph, SplitsAtThePointAndCopiesTheParagraphProperties) {
+    auto document = Body(R"(<w:p><w:pPr><w:jc w:val="right"/></w:pPr><w:r><w:t>abcd</w:t></w:r></w:p><w:p><w:r><w:t>next</w:t></w:r></w:p>)");
+    document->Selection().MoveRight(Unit::Character, 1, false);
+    document->Selection().TypeParagraph();
+    document->Selection().TypeText("|");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P a", "P |bcd", "P next"}));
+    std::string xml = document->MainPartXml();
+    EXPECT_EQ(std::count(xml.begin(), xml.end(), 'j'), 2) << xml;  // two w:jc
+}
+
+// Each case places the point with MoveRight from the document's start, then deletes one character.
+TEST(DeleteCharacter, RemovesTheNextCharacterOrJoinsTheNextParagraph) {
+    struct Case {
+        std::string body;
+        int right;
+        std::vector<std::string> outline;
+    };
+    const std::vector<Case> cases = {
+        {P("abc"), 1, {"P ac"}},
+        {P("ab") + P("cd"), 2, {"P abcd"}},
+        {R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr></w:p>)" + P("cd"), 0, {"P cd"}},
+        {P("ab"), 2, {"P ab"}},
+        {P("ab") + T({{"x"}}) + P(""), 2, {"P ab", "T 1 x 1", "P "}},
+        {T({{"x", "y"}}) + P(""), 1, {"T 1 x 2", "P "}},
+    };
+    for (const Case& c : cases) {
+        auto document = Body(c.body);
+        document->Selection().MoveRight(Unit::Character, c.right, false);
+        document->Selection().Delete(Unit::Character, 1);
+        EXPECT_EQ(document->Outline(), c.outline) << c.body;
+    }
+}
+
+TEST(DeleteCharacter, JoinedParagraphKeepsItsOwnProperties) {
+    auto document = Body(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr></w:p><w:p><w:pPr><w:jc w:val="right"/></w:pPr><w:r><w:t>cd</w:t></w:r></w:p>)");
+    document->Selection().Delete(Unit::Character, 1);
+    EXPECT_THAT(document->MainPartXml(), HasSubstr(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>cd</w:t></w:r></w:p>)"));
+}
+
+TEST(DeleteCharacter, ASelectionIsDeletedWhole) {
+    auto document = Body(P("abcdef") + P("ghi"));
+    document->Selection().MoveRight(Unit::Character, 2, false);
+    document->Selection().MoveRight(Unit::Character, 6, true);
+    EXPECT_EQ(document->Selection().Text(), "cdef\ng");
+    document->Selection().Delete(Unit::Character, 1);
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P abhi"}));
+}
+
+TEST(TypeOverSelection, ReplacesTheTextWithItsFirstCharactersFormatting) {
+    auto document = Body(R"(<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r></w:p>)");
+    document->Selection().MoveRight(Unit::Character, 2, false);
+    document->Selection().MoveRight(Unit::Character, 2, true);
+    document->Selection().TypeText("XY");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P abXY"}));
+    EXPECT_THAT(document->MainPartXml(), HasSubstr(R"(<w:r><w:rPr><w:b/></w:rPr><w:t>XY</w:t></w:r></w:p>)"));
+}
+
+TEST(WholeStory, TypingReplacesEverythingButTheSectionProperties) {
+    auto document = Body(P("a") + T({{"b"}}) + P("c"));
+    document->Selection().WholeStory();
+    EXPECT_EQ(document->Selection().Text(), "a\nb\nc\n");
+    document->Selection().TypeText("all");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P all"}));
+    EXPECT_THAT(document->MainPartXml(), HasSubstr("<w:sectPr>"));
+}
+
+} // namespace
