@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 example=${1:-lot_bookmarks}
 bash scripts/build.sh >/dev/null
-run_dir=build/example-run/$example
+run_dir=$PWD/build/example-run/$example
 rm -rf "$run_dir" && mkdir -p "$run_dir"
 cp "examples/$example/$example.doc" "examples/$example/$example.txt" "$run_dir/"
 program=build/bin/fill-${example//_/-}

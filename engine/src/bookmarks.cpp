@@ -80,6 +80,12 @@ void BookmarkIndex::Remove(Node start) {
     if (it != by_name_.end() && it->second.start == start) {
         end = it->second.end;
         by_name_.erase(it);
+    } else {
+        // A second bookmark of the same name is not indexed: find its end by id.
+        std::string id = start.attribute("w:id").value();
+        ForEachElement(body_, [&](Node n) {
+            if (!end && Is(n, "w:bookmarkEnd") && id == n.attribute("w:id").value()) end = n;
+        });
     }
     if (end) end.parent().remove_child(end);
     start.parent().remove_child(start);

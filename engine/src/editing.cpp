@@ -198,7 +198,7 @@ Point EditablePoint(Point point) {
 
 Point InsertText(DocumentImpl& document, Point at, std::u32string_view text, const RunProps& props,
                  const VertOverride& override, std::optional<InlineLocation> first) {
-    Point point = EditablePoint(at);
+    Point point = first ? at : EditablePoint(at);
     Node p = point.node;
     int offset = point.offset;
     size_t i = 0;

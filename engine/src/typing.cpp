@@ -163,14 +163,22 @@ void InsertAfterMarker(DocumentImpl& document, Node end_marker, std::string_view
     std::u32string text = CleanTypedText(utf8);
     if (text.empty()) return;
     Node p = Ancestor(end_marker, "w:p");
-    Point at = p ? Point{p, OffsetOf(p, end_marker)} : MarkerPoint(end_marker);
-    std::optional<InlineLocation> first;
-    if (p) first = InlineLocation{end_marker.parent(), end_marker.next_sibling()};
-    RunProps props = PropsAt(at.node, at.offset);
-    Point end = InsertText(document, at, text, props, {}, first);
-    // The selection's points after the insertion move with the text they were in.
+    if (!p) {
+        Point at = MarkerPoint(end_marker);
+        InsertText(document, at, text, PropsAt(at.node, at.offset), {});
+        return;
+    }
+    // Only the selection needs the marker's offset; the formatting comes from the run just
+    // before the marker when there is one, so appending stays cheap in a long paragraph.
     SelectionState& s = document.selection_;
-    if (s.cells) return;
+    bool selection_here = !s.cells && (s.text.start.node == p || s.text.end.node == p);
+    Point at{p, selection_here || text.find(U'\r') != std::u32string::npos ? OffsetOf(p, end_marker) : 0};
+    Node previous = PrevElement(end_marker);
+    while (previous && !(IsRun(previous) && RunLength(previous) > 0) && !IsInlineContainer(previous)) previous = PrevElement(previous);
+    RunProps props = IsRun(previous) ? RunProps(previous.child("w:rPr")) : PropsAt(p, OffsetOf(p, end_marker));
+    Point end = InsertText(document, at, text, props, {}, InlineLocation{end_marker.parent(), end_marker.next_sibling()});
+    if (!selection_here) return;
+    // The selection's points after the insertion move with the text they were in.
     for (Point* point : {&s.text.start, &s.text.end}) {
         if (point->node == at.node && point->offset > at.offset) {
             *point = {end.node, end.offset + (point->offset - at.offset)};
