@@ -30,7 +30,7 @@ private:
 // The properties typed text takes at (p, offset): the run before, else the run after, else
 // the paragraph mark's.
 RunProps PropsAt(Node p, int offset);
-// Applies a subscript/superscript switch to a run's own properties.
+// Applies a subscript/superscript switch to a run's own properties; an empty switch does nothing.
 void ApplyVertOverride(Node run, const VertOverride& override);
 // The w:vertAlign value of a run ("subscript", "superscript"), empty when it has none.
 std::string VertAlignOf(Node run);

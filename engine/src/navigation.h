@@ -5,6 +5,7 @@
 
 namespace engine {
 
+// True for a paragraph or a table; false for a null node.
 bool IsBlock(Node n);
 // The body or table cell holding a block; null outside them.
 Node ContainerOf(Node n);
@@ -27,6 +28,7 @@ Node BlockOf(Node n, Node container);
 Node CommonContainer(Node a, Node b);
 
 // Rows of a table and cells of a row are its direct w:tr / w:tc children, counted from 1.
+// Each gives null (or 0) for an index out of range.
 Node RowAt(Node table, int index);
 int CellCount(Node row);
 Node CellAt(Node row, int index);

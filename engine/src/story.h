@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// False for a null node.
 bool IsRun(Node n);
 // Hyperlinks, insertions, smart tags, custom XML, content controls, simple fields.
 bool IsInlineContainer(Node n);
@@ -25,10 +26,11 @@ struct RunSpan {
     int start = 0;
     int length = 0;
 };
+// Every run of p in order, empty ones included; empty for a paragraph without runs.
 std::vector<RunSpan> Runs(Node p);
 // The run holding the character at `offset`; null at or past the mark.
 Node RunAt(Node p, int offset);
-// Characters before `node` (a marker or run somewhere inside p).
+// Characters before `node` (a marker or run somewhere inside p); the length when not found.
 int OffsetOf(Node p, Node node);
 
 // Text of a run as Word reports it: tab '\t', break '\v', page break '\f', symbol as its
@@ -53,7 +55,7 @@ void RemoveChars(Node p, int from, int to);
 // Splits p at `offset`: the content from there moves to a new paragraph after p that copies
 // p's properties (its section break moves along). Returns the new paragraph.
 Node SplitParagraph(Node p, int offset);
-// Moves every inline child of `from` (its w:pPr excepted) to the end of `to`.
+// Moves every inline child of `from` (its w:pPr excepted) to the end of `to`; nothing for an empty one.
 void MoveInlineContent(Node from, Node to);
 
 } // namespace engine

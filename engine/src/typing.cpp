@@ -173,9 +173,15 @@ void InsertAfterMarker(DocumentImpl& document, Node end_marker, std::string_view
     SelectionState& s = document.selection_;
     bool selection_here = !s.cells && (s.text.start.node == p || s.text.end.node == p);
     Point at{p, selection_here || text.find(U'\r') != std::u32string::npos ? OffsetOf(p, end_marker) : 0};
-    Node previous = PrevElement(end_marker);
-    while (previous && !(IsRun(previous) && RunLength(previous) > 0) && !IsInlineContainer(previous)) previous = PrevElement(previous);
-    RunProps props = IsRun(previous) ? RunProps(previous.child("w:rPr")) : PropsAt(p, OffsetOf(p, end_marker));
+    auto neighbour = [](Node n, Node (*step)(Node)) {
+        while (n && !(IsRun(n) && RunLength(n) > 0) && !IsInlineContainer(n)) n = step(n);
+        return n;
+    };
+    Node source = neighbour(PrevElement(end_marker), PrevElement);
+    if (!source && end_marker.parent() == p) source = neighbour(NextElement(end_marker), NextElement);
+    RunProps props = IsRun(source) ? RunProps(source.child("w:rPr"))
+                     : source || end_marker.parent() != p ? PropsAt(p, OffsetOf(p, end_marker))
+                                   : RunProps(p.child("w:pPr").child("w:rPr"));
     Point end = InsertText(document, at, text, props, {}, InlineLocation{end_marker.parent(), end_marker.next_sibling()});
     if (!selection_here) return;
     // The selection's points after the insertion move with the text they were in.

@@ -8,8 +8,11 @@
 
 namespace engine {
 
+// Selection.TypeText: replaces the selection; text that cleans to nothing types nothing.
 void TypeText(DocumentImpl& document, std::string_view utf8);
+// Selection.InsertSymbol: a w:sym run; with an empty font the character is typed as text.
 void InsertSymbol(DocumentImpl& document, int character_number, std::string_view font);
+// Selection.Delete by character; throws Error for another unit or a count below 1.
 void Delete(DocumentImpl& document, Unit unit, int count);
 // Subscript / superscript on or off: pending at an insertion point, else applied to the selection.
 void SetVertAlign(DocumentImpl& document, bool subscript, bool on);

@@ -15,8 +15,11 @@ namespace fill::com {
 // Gives Word's Application object for the connect kind; throws AutomationError when no Word can be had.
 using WordConnector = std::function<ObjectRef(ConnectKind kind)>;
 
+// Every call throws AutomationError naming the Word call, with the failing member's text, as
+// word_automation.h describes.
 class ComWordApplication : public WordApplication {
 public:
+    // Unconnected; the connector is first asked on Connect. Never fails.
     ComWordApplication(ConnectKind kind, WordConnector connector);
 
     void Connect() override;

@@ -1,5 +1,6 @@
 #pragma once
-// Application.ActiveDocument over late binding: every call starts from a fresh ActiveDocument.
+// Application.ActiveDocument over late binding: every call starts from a fresh ActiveDocument
+// and throws AutomationError naming the Word call when any member of its chain fails.
 #include "runtime/word_automation.h"
 
 namespace fill::com {

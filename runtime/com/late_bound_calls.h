@@ -25,9 +25,9 @@ bool MethodBool(LateBoundObject& object, std::string_view method, std::vector<Va
 // object.method(args), its result dropped; throws AutomationError naming the method when it fails.
 void CallMethod(LateBoundObject& object, std::string_view method, std::vector<Value> args = {});
 
-// "name(1, 2)": an automation call's name with its integer arguments, for error texts.
+// "name(1, 2)": an automation call's name with its integer arguments, for error texts; never fails.
 std::string CallName(std::string_view name, std::initializer_list<int> args);
-// "name(\"text\")": an automation call's name with its text argument, for error texts.
+// "name(\"text\")": an automation call's name with its text argument, for error texts; never fails.
 std::string CallName(std::string_view name, std::string_view text);
 
 // Runs the calls of one automation call; an AutomationError inside is thrown again as one

@@ -1,5 +1,6 @@
 #pragma once
 // An owned reference to a COM interface: released once when the holder goes, added to on copy.
+// Nothing here fails.
 #include <windows.h>
 
 #include <utility>

@@ -12,7 +12,7 @@ namespace fill::windows {
 
 class DispIdCache {
 public:
-    // The id stored for the member of the interface, if any.
+    // The id stored for the member of the interface, if any; never fails.
     std::optional<DISPID> Find(std::string_view interface_name, std::string_view member) const
     {
         const auto found = ids_.find(Key(interface_name, member));
@@ -20,6 +20,7 @@ public:
             return std::nullopt;
         return found->second;
     }
+    // Keeps the id for the member of the interface; throws std::bad_alloc only.
     void Store(std::string_view interface_name, std::string_view member, DISPID id)
     {
         ids_[Key(interface_name, member)] = id;

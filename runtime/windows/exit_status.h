@@ -9,7 +9,7 @@ namespace fill::windows {
 
 enum ExitStatus { kComplete = 0, kGuardSwallowed = 1, kFailed = 2 };
 
-// The status of the form's last run; escaped tells whether an error escaped it.
+// The status of the form's last run; escaped tells whether an error escaped it. Never fails.
 inline int RunStatus(const TForm1& form, bool escaped)
 {
     if (escaped || form.OpenFailure())

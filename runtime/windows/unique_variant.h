@@ -1,6 +1,6 @@
 #pragma once
 // Owned VARIANTs: one, or an argument block for DISPPARAMS, cleared when the holder goes
-// (freeing a BSTR, releasing an object).
+// (freeing a BSTR, releasing an object). Nothing here fails but the allocation of an array.
 #include <windows.h>
 #include <oleauto.h>
 

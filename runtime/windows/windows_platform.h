@@ -16,9 +16,11 @@ public:
     // The connector finds Word's Application; tests give one of their own.
     explicit WindowsPlatform(com::WordConnector connector = ConnectToWord);
 
+    // A COM automation component over the connector; never fails (connecting is Connect's).
     WordApplication& CreateWordApplication(ConnectKind kind) override;
     // Dispatches every pending message. A WM_QUIT met here is kept (see TakeQuitRequest) and ends the pass.
     void ProcessMessages() override;
+    // Sleep(1); never fails.
     void SleepOneMillisecond() override;
     // The executable's folder from GetModuleFileNameW; the current folder when that fails.
     std::filesystem::path ExecutableFolder() const override;

@@ -131,6 +131,17 @@ TEST(PasteText, ParagraphsJoinTheTextAroundThePoint) {
     EXPECT_EQ(document->Outline(), (Outline{"P one", "P two", "P three", "P ane", "P two", "P t|bcd"}));
 }
 
+TEST(PasteText, ATablePartlyInsideTheRangeIsTakenWhole) {
+    auto document = Body(P("ab") + T({{"x", "y"}, {"z", "w"}}) + P(""));
+    document->Selection().MoveRight(Unit::Character, 1, false);
+    document->Selection().MoveDown(Unit::Line, 1, true);
+    document->Selection().Copy();
+    document->Selection().EndKey(Unit::Story);
+    document->Selection().Paste();
+    EXPECT_EQ(document->Outline(), (Outline{"P ab", "T 2 x 2", "P b", "T 2 x 2", "P "}));
+    EXPECT_EQ(document->CellText(2, 2, 2), "w");
+}
+
 TEST(PasteBookmarks, ExistingNamesAreDroppedAndOthersGetFreshIds) {
     auto source = Body(R"(<w:tbl><w:tr><w:tc><w:p><w:bookmarkStart w:id="0" w:name="Shared"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id="0"/>)"
                        R"(<w:bookmarkStart w:id="1" w:name="Own"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p></w:tc></w:tr></w:tbl><w:p/>)");

@@ -119,6 +119,20 @@ TEST(DeleteCharacter, ASelectionIsDeletedWhole) {
     EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P abhi"}));
 }
 
+TEST(DeleteCharacter, ASelectionAcrossATableRemovesItAndKeepsBookmarksReachingOutside) {
+    auto document = Body(P("ab") + R"(<w:tbl><w:tr><w:tc><w:p><w:bookmarkStart w:id="1" w:name="Keep"/><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)" +
+                         R"(<w:p><w:r><w:t>cd</w:t></w:r><w:bookmarkEnd w:id="1"/><w:r><w:t>ef</w:t></w:r></w:p>)");
+    auto& s = document->Selection();
+    s.MoveRight(Unit::Character, 1, false);
+    s.MoveDown(Unit::Line, 2, true);
+    s.MoveRight(Unit::Character, 1, true);
+    EXPECT_EQ(s.Text(), "b\nx\nc");
+    s.Delete(Unit::Character, 1);
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P adef"}));
+    EXPECT_EQ(document->BookmarkText("Keep"), "d");
+    EXPECT_EQ(document->TableCount(), 0);
+}
+
 TEST(TypeOverSelection, ReplacesTheTextWithItsFirstCharactersFormatting) {
     auto document = Body(R"(<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r></w:p>)");
     document->Selection().MoveRight(Unit::Character, 2, false);
@@ -130,7 +144,8 @@ TEST(TypeOverSelection, ReplacesTheTextWithItsFirstCharactersFormatting) {
 
 TEST(WholeStory, TypingReplacesEverythingButTheSectionProperties) {
     auto document = Body(P("a") + T({{"b"}}) + P("c"));
-    document->Selection().WholeStory();
+    document->SelectCell(1, 1, 1);
+    document->Select();  // Document.Select takes the same range as WholeStory
     EXPECT_EQ(document->Selection().Text(), "a\nb\nc\n");
     document->Selection().TypeText("all");
     EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P all"}));
