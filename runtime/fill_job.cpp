@@ -28,6 +28,13 @@ FillJob::FillJob(TForm1& form, DataFile data)
 
 WordApplication& FillJob::Word() { return form_.WordApplication1; }
 
+WordApplication& FillJob::SecondWord()
+{
+    if (!form_.WordApplication2)
+        throw AutomationError("WordApplication2", "the deliverable has no second Word");
+    return *form_.WordApplication2;
+}
+
 void FillJob::Pump() { form_.platform().ProcessMessages(); }
 
 void FillJob::InsertIntoBookmarkName(std::string_view name, std::string_view text)
@@ -46,6 +53,8 @@ void FillJob::Swallowed(std::string_view what, const FillError& error)
 
 TForm1::TForm1(Platform& platform, const Recipe& recipe, std::vector<std::string> arguments)
     : WordApplication1(platform.CreateWordApplication(ConnectKind::RunningOrNew)),
+      WordApplication2(recipe.second_document.empty() ? nullptr
+                                                      : &platform.CreateWordApplication(ConnectKind::NewInstance)),
       platform_(platform), recipe_(recipe), arguments_(std::move(arguments)) {}
 
 void TForm1::FormCreate()
@@ -72,27 +81,41 @@ void TForm1::Word1Click(TForm1*)
     // 1. The two paths.
     const std::string data_path = arguments_.size() > 1 ? arguments_[1] : std::string();
     target_path_ = PathFromUtf8(TargetDocumentPath(data_path));
+    if (WordApplication2)
+        second_document_path_ = platform_.ExecutableFolder() / PathFromUtf8(recipe_.second_document);
     document_opened_ = false;
     open_failure_.reset();
     swallowed_errors_ = 0;
 
-    // 2. Guarded block A: connect and open; any failure ends the job at once.
+    // 2. Guarded block A: connect and open (the second document in a Word of its own after the
+    // target); any failure ends the job at once.
     try {
+        open_failed_document_ = target_path_;
         WordApplication1.Connect();
         platform_.ProcessMessages();
         WordApplication1.DocumentsOpen(target_path_, recipe_.open_form);
         document_opened_ = true;
         platform_.ProcessMessages();
+        if (WordApplication2) {
+            open_failed_document_ = second_document_path_;
+            WordApplication2->Connect();
+            WordApplication2->DocumentsOpen(second_document_path_, recipe_.open_form);
+            platform_.ProcessMessages();
+        }
         WordApplication1.ActiveDocument().Select();
     } catch (const FillError& error) {
         open_failure_ = error.what();
         return;
     }
 
-    // 3, 4. Let Word settle, then show it with the document.
+    // 3, 4. Let Word settle, then show it with the document (the second Word first).
     platform_.ProcessMessages();
     platform_.SleepOneMillisecond();
     platform_.ProcessMessages();
+    if (WordApplication2) {
+        WordApplication2->SetVisible(true);
+        WordApplication2->ShowMe();
+    }
     WordApplication1.SetVisible(true);
     WordApplication1.ShowMe();
     platform_.ProcessMessages();

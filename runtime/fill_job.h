@@ -28,6 +28,9 @@ public:
     WordApplication& Word();
     WordDocument& Document() { return Word().ActiveDocument(); }
     WordSelection& Selection() { return Word().Selection(); }
+    // WordApplication2, the Word that holds the deliverable's second document; throws
+    // AutomationError when the deliverable has none.
+    WordApplication& SecondWord();
     TForm1& Form() { return form_; }
 
     // One pass of the message pump.
@@ -75,11 +78,18 @@ public:
     void InsertIntoBookmarkName(std::string_view name, std::string_view text);
 
     WordApplication& WordApplication1;
+    // The second automation component (connect kind NewInstance), created only for a recipe
+    // with a second document; nullptr otherwise.
+    WordApplication* const WordApplication2;
     Platform& platform() { return platform_; }
     const Recipe& recipe() const { return recipe_; }
 
     // Outcome of the last job, read by the program's edge.
     const std::filesystem::path& TargetPath() const { return target_path_; }
+    // The recipe's second document beside the executable; empty when it has none.
+    const std::filesystem::path& SecondDocumentPath() const { return second_document_path_; }
+    // The document whose opening failed, when OpenFailure is set.
+    const std::filesystem::path& OpenFailedDocument() const { return open_failed_document_; }
     bool DocumentOpened() const { return document_opened_; }
     const std::optional<std::string>& OpenFailure() const { return open_failure_; }
     int SwallowedErrors() const { return swallowed_errors_; }
@@ -93,6 +103,8 @@ private:
     Recipe recipe_;
     std::vector<std::string> arguments_;
     std::filesystem::path target_path_;
+    std::filesystem::path second_document_path_;
+    std::filesystem::path open_failed_document_;
     bool document_opened_ = false;
     std::optional<std::string> open_failure_;
     int swallowed_errors_ = 0;

@@ -31,7 +31,7 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     }
 
     if (Form1.OpenFailure()) {
-        std::cerr << recipe.program << ": cannot open the document " << Form1.TargetPath().string() << ": "
+        std::cerr << recipe.program << ": cannot open the document " << Form1.OpenFailedDocument().string() << ": "
                   << *Form1.OpenFailure() << '\n';
         return kFailed;
     }

@@ -24,6 +24,9 @@ struct Recipe {
     RecipeGuard guard = RecipeGuard::WholeRecipe;
     int field_capacity = 7;
     std::function<void(FillJob& job)> run;
+    // A document of the deliverable's own, opened from the program's folder in WordApplication2
+    // (a Word instance always started anew) right after the target; empty for none.
+    std::string_view second_document = {};
 };
 
 } // namespace fill
