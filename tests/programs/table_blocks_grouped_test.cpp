@@ -55,7 +55,7 @@ Tables TemplateTables()
             TableLine(kAfterGroups1), TableLine(kAfterGroups2), TableLine(kValueHead),    TableLine(ValueTable())};
 }
 
-// The value table with value line i in row kRows[i].
+// The value table with the value lines in their rows of column 3.
 std::string FilledValueTable(const std::vector<std::string>& values)
 {
     const int rows[] = {2, 3, 5, 6, 9, 11, 10};
