@@ -4,6 +4,14 @@
 
 namespace fill {
 
+void ValueLine(FillJob& job, std::initializer_list<std::string_view> bookmarks)
+{
+    const std::string value = job.Data().ReadValue();
+    job.Pump();
+    for (std::string_view name : bookmarks)
+        job.InsertIntoBookmarkName(name, value);
+}
+
 void TypeIntoCell(FillJob& job, int table, int row, int column, std::string_view text)
 {
     job.Document().TableCellSelect(table, row, column);

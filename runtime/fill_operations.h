@@ -5,9 +5,15 @@
 #include "runtime/fill_job.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 namespace fill {
+
+// Reads the next line (no end-of-data check), runs the message pump, and writes the line at each
+// bookmark in order with InsertIntoBookmarkName; absent bookmarks are skipped, and an empty list
+// drops the line.
+void ValueLine(FillJob& job, std::initializer_list<std::string_view> bookmarks);
 
 // Tables.Item(table).Cell(row, column).Select, then Selection.TypeText(text); throws for a missing cell.
 void TypeIntoCell(FillJob& job, int table, int row, int column, std::string_view text);

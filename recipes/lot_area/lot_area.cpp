@@ -10,18 +10,7 @@ namespace fill::lot_area {
 
 namespace {
 
-using Bookmarks = std::initializer_list<std::string_view>;
-
 constexpr int kRecordTable = 6;
-
-// Reads the next line and writes it after each of its bookmarks; missing ones are skipped.
-void ValueLine(FillJob& job, Bookmarks bookmarks)
-{
-    const std::string value = job.Data().ReadValue();
-    job.Pump();
-    for (std::string_view name : bookmarks)
-        job.InsertIntoBookmarkName(name, value);
-}
 
 void ValueLines(FillJob& job)
 {

@@ -1,6 +1,7 @@
 #include "recipes/lot_bookmarks/lot_bookmarks.h"
 
 #include "runtime/fill_job.h"
+#include "runtime/fill_operations.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -8,17 +9,6 @@
 namespace fill::lot_bookmarks {
 
 namespace {
-
-using Bookmarks = std::initializer_list<std::string_view>;
-
-// Reads the next line and writes it at each of its bookmarks, in order.
-void ValueLine(FillJob& job, Bookmarks bookmarks)
-{
-    const std::string value = job.Data().ReadValue();
-    job.Pump();
-    for (std::string_view name : bookmarks)
-        job.InsertIntoBookmarkName(name, value);
-}
 
 void SkipLine(FillJob& job) { job.Data().ReadValue(); }
 

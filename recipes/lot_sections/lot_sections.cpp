@@ -25,17 +25,6 @@ struct SectionTables {
 // Records are split into seven fields, all cleared first.
 constexpr int kFields = 7;
 
-using Bookmarks = std::initializer_list<std::string_view>;
-
-// Reads the next line and writes it at each of its bookmarks, in order; missing ones are skipped.
-void ValueLine(FillJob& job, Bookmarks bookmarks)
-{
-    const std::string value = job.Data().ReadValue();
-    job.Pump();
-    for (std::string_view name : bookmarks)
-        job.InsertIntoBookmarkName(name, value);
-}
-
 void ValueLines(FillJob& job)
 {
     job.Data().ReadValue();                                                                  // 1

@@ -100,8 +100,8 @@ void ExistingLotSection(FillJob& job)
 // ends before them gives both bookmarks empty text.
 void ClosingLines(FillJob& job)
 {
-    ValueLine(job, "AddressLotExist");
-    ValueLine(job, "Conclusion");
+    ValueLine(job, {"AddressLotExist"});
+    ValueLine(job, {"Conclusion"});
 }
 
 // Sections "11" to "15" and "31" to "36", then the closing lines.

@@ -28,31 +28,24 @@ void ToStartOfValue(FillJob& job, std::string_view value)
 
 } // namespace
 
-void ValueLine(FillJob& job, std::string_view bookmark)
-{
-    const std::string value = job.Data().ReadValue();
-    job.Pump();
-    job.InsertIntoBookmarkName(bookmark, value);
-}
-
 void GeneralInformation(FillJob& job)
 {
     SkipLine(job);                        // 1
-    ValueLine(job, "ViewWorkText");       // 2
-    ValueLine(job, "AddressLot");         // 3
-    ValueLine(job, "KadUses");            // 4
-    ValueLine(job, "UsesPod");            // 5
-    ValueLine(job, "KadInName");          // 6
-    ValueLine(job, "KadInAtestat");       // 7
-    ValueLine(job, "KadInTel");           // 8
-    ValueLine(job, "KadInAdres");         // 9
-    ValueLine(job, "KadInNameS");         // 10
-    ValueLine(job, "KadInFIO");           // 11
+    ValueLine(job, {"ViewWorkText"});     // 2
+    ValueLine(job, {"AddressLot"});       // 3
+    ValueLine(job, {"KadUses"});          // 4
+    ValueLine(job, {"UsesPod"});          // 5
+    ValueLine(job, {"KadInName"});        // 6
+    ValueLine(job, {"KadInAtestat"});     // 7
+    ValueLine(job, {"KadInTel"});         // 8
+    ValueLine(job, {"KadInAdres"});       // 9
+    ValueLine(job, {"KadInNameS"});       // 10
+    ValueLine(job, {"KadInFIO"});         // 11
     SkipLine(job);                        // 12
-    ValueLine(job, "Post");               // 13
-    ValueLine(job, "KadPla");             // 14
-    ValueLine(job, "TopPlan");            // 15
-    ValueLine(job, "CK");                 // 16
+    ValueLine(job, {"Post"});             // 13
+    ValueLine(job, {"KadPla"});           // 14
+    ValueLine(job, {"TopPlan"});          // 15
+    ValueLine(job, {"CK"});               // 16
 }
 
 void FindSection(FillJob& job, std::string_view code)

@@ -10,10 +10,6 @@ namespace fill::plan_text {
 // Every record line of the boundary plan is split into a field list of this capacity.
 inline constexpr int kFieldCount = 7;
 
-// Reads the next line whole and writes it after the bookmark; past the end of the data the text
-// is empty, and an absent bookmark is skipped.
-void ValueLine(FillJob& job, std::string_view bookmark);
-
 // Lines 1 to 16: fourteen lines after their bookmarks, lines 1 and 12 dropped. Each line is
 // taken whole by position, even one beginning with "#"; a short file gives empty text.
 void GeneralInformation(FillJob& job);

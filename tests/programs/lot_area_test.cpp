@@ -76,17 +76,6 @@ std::string ValueLines()
     return data;
 }
 
-Rows TableText(engine::Document& document, int table)
-{
-    Rows rows;
-    for (int r = 1; r <= document.TableRowCount(table); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c <= document.CellCount(table, r); ++c)
-            rows.back().push_back(document.CellText(table, r, c));
-    }
-    return rows;
-}
-
 // A cell's runs with subscript text marked by a leading "_".
 std::vector<std::string> Pieces(engine::Document& document, int table, int row, int column)
 {
@@ -125,17 +114,17 @@ protected:
         engine::Document& document = run.Document();
         ASSERT_EQ(document.TableCount(), 7) << label;
         for (int t = 1; t <= 5; ++t)
-            EXPECT_EQ(TableText(document, t), Rows({{"Таблица " + std::to_string(t)}})) << label;
+            EXPECT_EQ(TableTexts(document, t), Rows({{"Таблица " + std::to_string(t)}})) << label;
         Rows table6 = {kRecordHeader};
         table6.insert(table6.end(), records.begin(), records.end());
         if (records.empty())
             table6.push_back(Row(3));
-        EXPECT_EQ(TableText(document, 6), table6) << label;
+        EXPECT_EQ(TableTexts(document, 6), table6) << label;
         Rows table7 = {kFormulaHeader};
         if (formula)
             table7.push_back(FormulaRow(*formula));
         table7.push_back(MpRow(where, LineValue(18)));
-        EXPECT_EQ(TableText(document, 7), table7) << label;
+        EXPECT_EQ(TableTexts(document, 7), table7) << label;
         if (formula) {
             EXPECT_EQ(Pieces(document, 7, 2, 3), FormulaPieces((*formula)[2])) << label;
         }
@@ -196,8 +185,8 @@ TEST_F(LotArea, FailingRecordStillLetsTheFormulaRowBeWritten)
     JobRun run = Fill("#7\r\nа;1;2\r\n#\r\nf1;f2;f3\r\n", Template(MpCell::Last, 2));
     ASSERT_EQ(run.platform->reports.size(), 1u);
     EXPECT_NE(run.platform->reports[0].find("section 7 records"), std::string::npos) << run.platform->reports[0];
-    EXPECT_EQ(TableText(run.Document(), 6), Rows({{"Обозначение", "Площадь"}, {"а", "1"}}));
-    EXPECT_EQ(TableText(run.Document(), 7),
+    EXPECT_EQ(TableTexts(run.Document(), 6), Rows({{"Обозначение", "Площадь"}, {"а", "1"}}));
+    EXPECT_EQ(TableTexts(run.Document(), 7),
               Rows({kFormulaHeader, FormulaRow({"f1", "f2", "f3"}), MpRow(MpCell::Last, LineValue(18))}));
     EXPECT_EQ(Pieces(run.Document(), 7, 2, 3), FormulaPieces("f3"));
 }
@@ -237,7 +226,7 @@ TEST_F(LotArea, MissingMpEndsTheProgramWithAnError)
     EXPECT_NE(run.err.find("Mp"), std::string::npos) << run.err;
     auto document = engine::Document::Load(dir / "area.filled.docx");
     EXPECT_EQ(document->BookmarkParagraphText("deltaP"), "deltaP: " + LineValue(19));
-    EXPECT_EQ(TableText(*document, 1), Rows({{"Таблица"}}));
+    EXPECT_EQ(TableTexts(*document, 1), Rows({{"Таблица"}}));
 }
 
 TEST(LotAreaExample, ShippedExampleFillsCompletely)
@@ -254,12 +243,12 @@ TEST(LotAreaExample, ShippedExampleFillsCompletely)
     EXPECT_NE(document->BookmarkParagraphText("AreaLot_").value_or("").find("составляет 1200 кв. м."), std::string::npos);
     EXPECT_EQ(document->BookmarkParagraphText("Mp_"), "0,10");
     ASSERT_EQ(document->TableCount(), 7);
-    const Rows points = TableText(*document, 6);
+    const Rows points = TableTexts(*document, 6);
     ASSERT_EQ(points.size(), 6u);
     EXPECT_EQ(points[1], Row({"н1", "472315,42", "2186904,17"}));
     EXPECT_EQ(points[5], Row({"н1", "472315,42", "2186904,17"}));
     // The formula row stands between the header and the row holding Mp.
-    const Rows accuracy = TableText(*document, 7);
+    const Rows accuracy = TableTexts(*document, 7);
     ASSERT_EQ(accuracy.size(), 3u);
     EXPECT_EQ(accuracy[1], FormulaRow({"н1–н4", "Метод спутниковых геодезических измерений (определений)", "0,10"}));
     EXPECT_EQ(Pieces(*document, 7, 2, 3), FormulaPieces("0,10"));

@@ -130,17 +130,6 @@ Row Cells(Row fields, int columns)
     return fields;
 }
 
-Rows TableText(engine::Document& document, int table)
-{
-    Rows rows;
-    for (int r = 1; r <= document.TableRowCount(table); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c <= document.CellCount(table, r); ++c)
-            rows.back().push_back(document.CellText(table, r, c));
-    }
-    return rows;
-}
-
 class LotSections : public ::testing::Test {
 protected:
     JobRun Fill(const Deliverable& d, const std::string& data, const std::string& body)
@@ -157,7 +146,7 @@ protected:
         const std::vector<Rows> expected = ExpectedTables(d, f);
         ASSERT_EQ(document.TableCount(), d.tables) << label;
         for (int t = 1; t <= d.tables; ++t)
-            EXPECT_EQ(TableText(document, t), expected[t - 1]) << label << ", table " << t;
+            EXPECT_EQ(TableTexts(document, t), expected[t - 1]) << label << ", table " << t;
     }
 
     TempDir dir;
@@ -335,26 +324,26 @@ TEST(LotSectionsExamples, ShippedExamplesFillCompletely)
         EXPECT_EQ(document->CellText(d->heading7, 1, 2), "МСК-50, зона 2") << d->name;
         EXPECT_EQ(document->CellText(d->heading9, 1, 2), ":ЗУ1/чзу1") << d->name;
         // Record tables: header, column numbers, then the records.
-        const Rows points = TableText(*document, d->records7);
+        const Rows points = TableTexts(*document, d->records7);
         ASSERT_EQ(points.size(), 7u) << d->name;
         EXPECT_EQ(points[4], Cells({"н3", "472313,91", "2186962,88", "0,10", "деревянный столб",
                                     "Метод спутниковых геодезических измерений"},
                                    d->columns7))
             << d->name;
         if (d->records8) {
-            const Rows parts = TableText(*document, *d->records8);
+            const Rows parts = TableTexts(*document, *d->records8);
             ASSERT_EQ(parts.size(), 6u);
             EXPECT_EQ(parts[5], Row({"н4", "н1", "26,78"}));
         } else {
             EXPECT_EQ(document->MainPartXml().find("26,78"), std::string::npos);
         }
-        const Rows part_points = TableText(*document, d->records9);
+        const Rows part_points = TableTexts(*document, d->records9);
         ASSERT_EQ(part_points.size(), 4u) << d->name;
         EXPECT_EQ(part_points[3], Row({"н6", "472327,84", "2186931,25", "0,10",
                                        "Метод спутниковых геодезических измерений", "Mt = 0,10",
                                        "закрепление отсутствует"}))
             << d->name;
-        const Rows borders = TableText(*document, d->records10);
+        const Rows borders = TableTexts(*document, d->records10);
         ASSERT_EQ(borders.size(), 4u) << d->name;
         EXPECT_EQ(borders[2], Row({"н5", "н6", "18,00", "по оси воздушной линии электропередачи"})) << d->name;
     }

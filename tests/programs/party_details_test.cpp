@@ -75,17 +75,6 @@ std::string ValueLines(bool lot_lines, const Party& party, std::optional<std::st
 
 const std::string kNoRecords = "#10\r\n#\r\n#11\r\n#\r\n#12\r\n#\r\n";
 
-Rows TableText(engine::Document& document, int table)
-{
-    Rows rows;
-    for (int r = 1; r <= document.TableRowCount(table); ++r) {
-        rows.emplace_back();
-        for (int c = 1; c <= document.CellCount(table, r); ++c)
-            rows.back().push_back(document.CellText(table, r, c));
-    }
-    return rows;
-}
-
 Rows WithHeader(const std::vector<std::string>& header, Rows records)
 {
     if (records.empty())
@@ -118,10 +107,10 @@ protected:
     {
         engine::Document& document = run.Document();
         ASSERT_EQ(document.TableCount(), 4) << label;
-        EXPECT_EQ(TableText(document, 1), Rows({{"Общие сведения о кадастровых работах"}})) << label;
-        EXPECT_EQ(TableText(document, 2), WithHeader(kHeader2, t2)) << label;
-        EXPECT_EQ(TableText(document, 3), WithHeader(kHeader3, t3)) << label;
-        EXPECT_EQ(TableText(document, 4), WithHeader(kHeader4, t4)) << label;
+        EXPECT_EQ(TableTexts(document, 1), Rows({{"Общие сведения о кадастровых работах"}})) << label;
+        EXPECT_EQ(TableTexts(document, 2), WithHeader(kHeader2, t2)) << label;
+        EXPECT_EQ(TableTexts(document, 3), WithHeader(kHeader3, t3)) << label;
+        EXPECT_EQ(TableTexts(document, 4), WithHeader(kHeader4, t4)) << label;
     }
 
     TempDir dir;
@@ -289,7 +278,7 @@ TEST_F(PartyDetails, MissingTableEndsTheRecipeAsAnErrorOfTheProgram)
     EXPECT_NE(run.err.find("table 3 does not exist"), std::string::npos) << run.err;
     auto document = engine::Document::Load(dir / "party.filled.docx");
     EXPECT_EQ(document->BookmarkParagraphText("CK"), "CK: " + ValueFor("CK"));
-    EXPECT_EQ(TableText(*document, 2), WithHeader(kHeader2, {{"а", "", "", "", "", ""}}));
+    EXPECT_EQ(TableTexts(*document, 2), WithHeader(kHeader2, {{"а", "", "", "", "", ""}}));
 }
 
 TEST(PartyDetailsExamples, ShippedExamplesFillCompletely)
@@ -326,7 +315,7 @@ TEST(PartyDetailsExamples, ShippedExamplesFillCompletely)
         EXPECT_EQ(document->BookmarkParagraphText("CK"), "Система координат: МСК-50, зона 2") << c.name;
         ASSERT_EQ(document->TableCount(), 4) << c.name;
         // Each record table: header, column numbers, then the records.
-        const Rows t2 = TableText(*document, 2), t3 = TableText(*document, 3), t4 = TableText(*document, 4);
+        const Rows t2 = TableTexts(*document, 2), t3 = TableTexts(*document, 3), t4 = TableTexts(*document, 4);
         ASSERT_EQ(t2.size(), 4u) << c.name;
         EXPECT_EQ(t2[2], Row({"1", "Выписка из ЕГРН об объекте недвижимости", "КУВИ-001/2024-23456789", "05.02.2024",
                               "Управление Росреестра по Московской области", ""}))

@@ -85,6 +85,18 @@ inline void WriteDocument(const fs::path& file, std::string_view body_xml)
     engine::Document::FromBodyXml(body_xml)->Save(file);
 }
 
+// Every cell's text of a table, row by row.
+inline std::vector<std::vector<std::string>> TableTexts(engine::Document& document, int table)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r <= document.TableRowCount(table); ++r) {
+        rows.emplace_back();
+        for (int c = 1; c <= document.CellCount(table, r); ++c)
+            rows.back().push_back(document.CellText(table, r, c));
+    }
+    return rows;
+}
+
 // A Linux platform that keeps the swallowed-error reports instead of printing them.
 class RecordingPlatform : public fill::LinuxPlatform {
 public:
