@@ -14,7 +14,6 @@ namespace {
 
 using namespace com_testing;
 using fill::com::ComWordApplication;
-using Lines = std::vector<std::string>;
 
 // A platform whose Word is the recording one, reached through the COM mapping.
 class RecordingPlatform : public fill::Platform {
@@ -62,20 +61,6 @@ struct ConnectedJob {
     fill::TForm1 form;
     fill::FillJob job;
 };
-
-const std::string kAD = "Application.ActiveDocument";
-const std::string kSel = "Application.Selection";
-
-// The two lines of one call on a fresh Selection.
-Lines OnSelection(const std::string& call) { return {"get " + kSel, "call " + kSel + "." + call}; }
-
-Lines Joined(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 TEST(ComFill, DuplicateTableBlockCopiesTheTemplateAndPastesItAtTheEnd)
 {

@@ -17,7 +17,6 @@ using fill::WdCollapse;
 using fill::WdExtend;
 using fill::WdUnit;
 using fill::com::ComWordApplication;
-using Lines = std::vector<std::string>;
 
 // A mapping connected to the recording Word; the connect itself is not part of the recording.
 class ComWordTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "runtime/errors.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,6 +112,24 @@ private:
 inline Value RecordingObject::Invoke(std::string_view name, InvokeKind kind, std::vector<Value> args)
 {
     return word_.Answer(expression_, name, kind, args);
+}
+
+// Recorded lines, in order.
+using Lines = std::vector<std::string>;
+
+inline const std::string kAD = "Application.ActiveDocument";
+inline const std::string kSel = "Application.Selection";
+
+// The two lines of one call on a fresh Selection.
+inline Lines OnSelection(const std::string& call) { return {"get " + kSel, "call " + kSel + "." + call}; }
+
+// The parts one after the other.
+inline Lines Joined(std::initializer_list<Lines> parts)
+{
+    Lines all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 } // namespace com_testing

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace com_testing;
-using Lines = std::vector<std::string>;
 
 class RecordingPlatform : public fill::Platform {
 public:
@@ -33,19 +32,6 @@ public:
     std::vector<std::string> swallowed;
     std::vector<std::unique_ptr<fill::com::ComWordApplication>> applications;
 };
-
-const std::string kAD = "Application.ActiveDocument";
-const std::string kSel = "Application.Selection";
-
-Lines OnSelection(const std::string& call) { return {"get " + kSel, "call " + kSel + "." + call}; }
-
-Lines Joined(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 TEST(LotAreaCalls, FormulaRowIsBuiltFromBookmarkMpWithWordsOwnMoves)
 {
