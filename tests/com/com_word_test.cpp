@@ -46,8 +46,6 @@ struct CallCase {
     Lines expected;
 };
 
-const std::string kAD = "Application.ActiveDocument";
-const std::string kSel = "Application.Selection";
 
 const CallCase kCallCases[] = {
     {"Documents.Open, twelve arguments",
