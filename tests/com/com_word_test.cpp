@@ -46,7 +46,6 @@ struct CallCase {
     Lines expected;
 };
 
-
 const CallCase kCallCases[] = {
     {"Documents.Open, twelve arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments); },
