@@ -81,8 +81,12 @@ XmlPart& DocumentImpl::LoadPart(XmlPart& part, const char* root, const char* ns)
     if (part.loaded) return part;
     std::string error;
     const PackageEntry* entry = package_.Find(part.name);
-    if (!entry || !ParseXml(part.xml, *entry->data, error) || !part.xml.child(root)) {
+    if (entry && !(ParseXml(part.xml, *entry->data, error) && part.xml.child(root))) {
+        // Replacing a damaged part with a blank one would lose what it holds when it is written back.
         part.xml.reset();
+        throw Error(part.name + " cannot be read" + (error.empty() ? std::string() : ": " + error));
+    }
+    if (!entry) {
         Node declaration = part.xml.append_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";
         declaration.append_attribute("encoding") = "UTF-8";

@@ -122,4 +122,20 @@ TEST_F(CrossDocumentPaste, PastingTwiceCopiesThePartsTwice) {
     EXPECT_EQ(Document::Load(dir_ / "twice.docx")->TableCount(), 3);
 }
 
+TEST_F(CrossDocumentPaste, DamagedRelationshipsPartIsRefusedNotReplaced) {
+    const std::string damaged = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relat";
+    Entries entries = ReadZip(dir_ / "a.docx");
+    for (auto& [name, bytes] : entries)
+        if (name == "word/_rels/document.xml.rels") bytes = damaged;
+    WriteZip(dir_ / "damaged.docx", entries);
+    auto a = Document::Load(dir_ / "damaged.docx");
+    auto b = Document::Load(dir_ / "b.docx");
+    b->SelectTable(1);
+    b->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    EXPECT_THROW(a->Selection().PasteAndFormat(0), engine::Error);
+    a->Save(dir_ / "saved.docx");
+    EXPECT_EQ(EntryOf(ReadZip(dir_ / "saved.docx"), "word/_rels/document.xml.rels"), damaged);
+}
+
 } // namespace
