@@ -170,6 +170,22 @@ void RenamePrefix(Node root, const std::string& from, const std::string& to) {
         if (PrefixOf(n.name()) == from) n.set_name(renamed(n.name()).c_str());
         for (pugi::xml_attribute a : n.attributes()) {
             if (PrefixOf(a.name()) == from) a.set_name(renamed(a.name()).c_str());
+            // Markup-compatibility attributes list prefixes in their values.
+            std::string_view name = a.name();
+            if (LocalNameOf(name) == "Ignorable" || name == "Requires") {
+                std::string value;
+                std::string_view rest = a.value();
+                while (!rest.empty()) {
+                    const size_t space = rest.find(' ');
+                    std::string_view token = rest.substr(0, space);
+                    if (!token.empty()) {
+                        if (!value.empty()) value += ' ';
+                        value += token == from ? to : std::string(token);
+                    }
+                    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+                }
+                a.set_value(value.c_str());
+            }
         }
     });
 }

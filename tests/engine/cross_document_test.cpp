@@ -138,4 +138,26 @@ TEST_F(CrossDocumentPaste, DamagedRelationshipsPartIsRefusedNotReplaced) {
     EXPECT_EQ(EntryOf(ReadZip(dir_ / "saved.docx"), "word/_rels/document.xml.rels"), damaged);
 }
 
+TEST_F(CrossDocumentPaste, RenamedPrefixIsRenamedInCompatibilityLists) {
+    const std::string choice =
+        R"(<w:p><mc:AlternateContent><mc:Choice Requires="x"><w:r><w:t>new</w:t></w:r></mc:Choice>)"
+        R"(<mc:Fallback><w:r><w:t>old</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>)";
+    WriteZip(dir_ / "c.docx",
+             {{"[Content_Types].xml", kTypes + "</Types>"},
+              {"_rels/.rels", kPackageRels},
+              {"word/document.xml",
+               DocumentXml(R"(xmlns:x="urn:b" xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")",
+                           "<w:tbl><w:tr><w:tc>" + choice + "</w:tc></w:tr></w:tbl><w:p/>")}});
+    auto a = Document::Load(dir_ / "a.docx");
+    auto c = Document::Load(dir_ / "c.docx");
+    c->SelectTable(1);
+    c->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    a->Selection().PasteAndFormat(0);
+    pugi::xml_document main;
+    ASSERT_TRUE(main.load_string(a->MainPartXml().c_str()));
+    EXPECT_STREQ(main.document_element().attribute("xmlns:x1").value(), "urn:b");
+    EXPECT_STREQ(main.select_node("//mc:Choice").node().attribute("Requires").value(), "x1");
+}
+
 } // namespace
