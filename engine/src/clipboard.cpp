@@ -260,14 +260,20 @@ void PrepareFragment(DocumentImpl& document, Node root, const Clipboard& clipboa
     std::map<std::string, std::string> namespaces = DeclareNamespaces(document, root, clipboard.namespaces);
     std::map<std::string, std::string> mapped;
     for (Node n : ElementsIn(root)) {
+        std::vector<pugi::xml_attribute> dangling;
         for (pugi::xml_attribute a : n.attributes()) {
             if (!IsRelationshipAttribute(a.name(), namespaces)) continue;
             auto found = clipboard.relationships.find(a.value());
-            if (found == clipboard.relationships.end()) continue;
+            if (found == clipboard.relationships.end()) {
+                // The source had nothing behind this id; here the same id may name another part.
+                dangling.push_back(a);
+                continue;
+            }
             auto done = mapped.find(found->first);
             if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, found->second)).first;
             a.set_value(done->second.c_str());
         }
+        for (pugi::xml_attribute a : dangling) n.remove_attribute(a);
     }
 }
 

@@ -160,4 +160,26 @@ TEST_F(CrossDocumentPaste, RenamedPrefixIsRenamedInCompatibilityLists) {
     EXPECT_STREQ(main.select_node("//mc:Choice").node().attribute("Requires").value(), "x1");
 }
 
+TEST_F(CrossDocumentPaste, ReferenceWithNothingBehindItIsDropped) {
+    // B's picture names rId1, which B lacks; in A, rId1 is A's own picture.
+    WriteZip(dir_ / "d.docx",
+             {{"[Content_Types].xml", kTypes + "</Types>"},
+              {"_rels/.rels", kPackageRels},
+              {"word/document.xml",
+               DocumentXml("", R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:drawing><wp:inline><wp:docPr id="1" name="P"/>)"
+                               R"(<a:graphic><a:graphicData><a:blip r:embed="rId1"/></a:graphicData></a:graphic>)"
+                               R"(</wp:inline></w:drawing></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>)")}});
+    auto a = Document::Load(dir_ / "a.docx");
+    auto d = Document::Load(dir_ / "d.docx");
+    d->SelectTable(1);
+    d->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    a->Selection().PasteAndFormat(0);
+    pugi::xml_document main;
+    ASSERT_TRUE(main.load_string(a->MainPartXml().c_str()));
+    pugi::xml_node blip = main.select_node("//w:tbl[2]//a:blip").node();
+    ASSERT_TRUE(blip);
+    EXPECT_FALSE(blip.attribute("r:embed"));
+}
+
 } // namespace
