@@ -126,6 +126,8 @@ Package Package::Read(const std::filesystem::path& file) {
     if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
         throw LoadError(name + ": a legacy binary Word document (OLE compound file), not Office Open XML");
     }
+    // libzip opens an empty file as an empty archive; it is no package at all.
+    if (bytes.empty()) throw LoadError(name + ": an empty file, not a Word document package");
     ZipError error;
     ZipSourceHandle source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
     if (!source) throw LoadError(name + ": not a Word document package");

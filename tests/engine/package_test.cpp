@@ -102,10 +102,12 @@ TEST_F(PackageTest, MainPartIsFoundThroughThePackageRelationships) {
 TEST_F(PackageTest, RefusesWhatIsNotAWordPackage) {
     std::ofstream(dir_ / "legacy.doc", std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", 13);
     std::ofstream(dir_ / "text.docx") << "just some text";
+    std::ofstream(dir_ / "zero.docx") << "";
     WriteZip(dir_ / "empty.docx", {{"[Content_Types].xml", "<Types/>"}});
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"legacy.doc", ": a legacy binary Word document (OLE compound file), not Office Open XML"},
         {"text.docx", ": not a Word document package"},
+        {"zero.docx", ": an empty file, not a Word document package"},
         {"empty.docx", ": has no word/document.xml"},
         {"missing.docx", ": cannot be read: "},
     };
