@@ -26,11 +26,10 @@ void TableCache::Build() {
     CollectTables(body_, tables);
     entries_.clear();
     positions_.clear();
+    positions_valid_ = false;
+    last_found_ = 0;
     entries_.reserve(tables.size());
-    for (Node table : tables) {
-        positions_[table.internal_object()] = entries_.size();
-        entries_.push_back(Entry{table, {}, false, 0});
-    }
+    for (Node table : tables) entries_.push_back(Entry{table, {}, false, 0});
     valid_ = true;
 }
 
@@ -51,8 +50,24 @@ int TableCache::IndexOf(Node table) {
 
 TableCache::Entry* TableCache::EntryOf(Node table) {
     if (!valid_) Build();
+    // Fills keep working on one table, most often one of the last: look there before building
+    // the index of every table, which a rebuild after each paste would otherwise pay for.
+    if (last_found_ < entries_.size() && entries_[last_found_].table == table) return &entries_[last_found_];
+    if (!positions_valid_) {
+        constexpr size_t kNearEnd = 16;
+        for (size_t i = entries_.size(); i > 0 && entries_.size() - i < kNearEnd; --i) {
+            if (entries_[i - 1].table == table) {
+                last_found_ = i - 1;
+                return &entries_[last_found_];
+            }
+        }
+        for (size_t i = 0; i < entries_.size(); ++i) positions_[entries_[i].table.internal_object()] = i;
+        positions_valid_ = true;
+    }
     auto it = positions_.find(table.internal_object());
-    return it == positions_.end() ? nullptr : &entries_[it->second];
+    if (it == positions_.end()) return nullptr;
+    last_found_ = it->second;
+    return &entries_[last_found_];
 }
 
 std::vector<Node>& TableCache::RowsOf(Entry& entry) {
