@@ -375,8 +375,11 @@ void Paste(DocumentImpl& document, const char* call) {
     PrepareFragment(document, root, *clipboard);
     std::vector<Node> blocks;
     for (Node c = FirstElement(root); c; c = NextElement(c)) blocks.push_back(c);
+    // What stands just before the pasted blocks: the paragraph split at the point, or the
+    // sibling before the paragraph they go in front of.
+    const Node before = at.offset > 0 ? at.node : PrevElement(at.node);
     Point end = blocks.empty() ? at : InsertBlocks(at, blocks, clipboard->last_open);
-    document.tables_.Invalidate();
+    if (!blocks.empty()) document.tables_.BlocksInserted(before, end.node);
     document.bookmarks_.Invalidate();
     document.Touch();
     document.selection_ = SelectionState::At(end);

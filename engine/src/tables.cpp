@@ -33,6 +33,44 @@ void TableCache::Build() {
     valid_ = true;
 }
 
+void TableCache::BlocksInserted(Node before, Node after) {
+    if (!valid_ || before == after) return;
+    if (after.parent() != body_) {
+        valid_ = false;
+        return;
+    }
+    std::vector<Entry> added;
+    for (Node n = before ? NextElement(before) : FirstElement(body_); n != after; n = NextElement(n)) {
+        if (!n || Is(n, "w:sdt") || Is(n, "w:customXml")) {
+            valid_ = false;
+            return;
+        }
+        if (Is(n, "w:tbl")) added.push_back(Entry{n, {}, false, 0});
+    }
+    // The new tables follow the last table before them; that one may have merged a pasted table.
+    size_t index = 0;
+    for (Node n = before; n; n = PrevElement(n)) {
+        if (Is(n, "w:sdt") || Is(n, "w:customXml")) {
+            valid_ = false;
+            return;
+        }
+        if (Is(n, "w:tbl")) {
+            Entry* entry = EntryOf(n);
+            if (!entry) {
+                valid_ = false;
+                return;
+            }
+            entry->rows_valid = false;
+            index = static_cast<size_t>(entry - entries_.data()) + 1;
+            break;
+        }
+    }
+    if (added.empty()) return;
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), added.begin(), added.end());
+    positions_.clear();
+    positions_valid_ = false;
+}
+
 int TableCache::Count() {
     if (!valid_) Build();
     return static_cast<int>(entries_.size());

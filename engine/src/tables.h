@@ -14,6 +14,10 @@ public:
     void Reset(Node body);
     // Forgets the table list after blocks were added or removed at body level.
     void Invalidate() { valid_ = false; }
+    // Records the blocks just inserted between two siblings (before null: at the start of their
+    // parent), and that the table just before them may have taken rows; forgets the list when
+    // they are not body blocks it can place.
+    void BlocksInserted(Node before, Node after);
 
     int Count();
     // Table `index` (from 1); null when there is no such table.
