@@ -508,13 +508,18 @@ EXAMPLES = {
 }
 
 
-def main():
-    for name, make in EXAMPLES.items():
+def generate(examples):
+    """Run each maker into examples/<name>/, creating the folder."""
+    for name, make in examples.items():
         out_dir = os.path.join(HERE, name)
         os.makedirs(out_dir, exist_ok=True)
         make(out_dir)
         print("wrote", os.path.relpath(out_dir, os.getcwd()))
     return 0
+
+
+def main():
+    return generate(EXAMPLES)
 
 
 if __name__ == "__main__":

@@ -500,12 +500,7 @@ EXAMPLES = {
 
 
 def main():
-    for name, make in EXAMPLES.items():
-        out_dir = os.path.join(HERE, name)
-        os.makedirs(out_dir, exist_ok=True)
-        make(out_dir)
-        print("wrote", os.path.relpath(out_dir, os.getcwd()))
-    return 0
+    return ox.generate(EXAMPLES)
 
 
 if __name__ == "__main__":

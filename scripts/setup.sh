@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; installs only what is missing.
+# Installs the Debian packages named as arguments (by default those the Linux build and tests
+# need), only those that are missing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libpugixml-dev libzip-dev libgtest-dev libgmock-dev python3)
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(cmake g++ make pkg-config libpugixml-dev libzip-dev libgtest-dev libgmock-dev python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -94,21 +94,6 @@ std::string TemplateBody(const std::vector<Table>& tables, const std::set<std::s
     return body + Para();
 }
 
-std::vector<Table> Tables(const engine::Document& document)
-{
-    std::vector<Table> tables;
-    for (int t = 1; t <= document.TableCount(); ++t) {
-        Table table;
-        for (int r = 1; r <= document.TableRowCount(t); ++r) {
-            Row row;
-            for (int c = 1; c <= document.CellCount(t, r); ++c)
-                row.push_back(document.CellText(t, r, c));
-            table.push_back(row);
-        }
-        tables.push_back(table);
-    }
-    return tables;
-}
 
 // Records typed into a record table: the first takes its last row, each further one a row below,
 // every row as wide as the table.
@@ -323,7 +308,7 @@ TEST_F(PlanTextProgram, FillsEverySectionOfACompleteFile)
     std::vector<Table> expected = TemplateTables();
     ExpectRecordSections(expected, false);
     ExpectCellSections(expected);
-    const std::vector<Table> tables = Tables(*document);
+    const std::vector<Table> tables = AllTableTexts(*document);
     ASSERT_EQ(tables.size(), expected.size());
     for (std::size_t t = 0; t < tables.size(); ++t)
         EXPECT_EQ(tables[t], expected[t]) << "table " << t + 1;
@@ -601,7 +586,7 @@ TEST_F(PlanTextShortProgram, FullFileFillsOnlyItsSections)
     auto document = Output();
     std::vector<Table> expected = TemplateTables();
     ExpectRecordSections(expected, true);
-    const std::vector<Table> tables = Tables(*document);
+    const std::vector<Table> tables = AllTableTexts(*document);
     ASSERT_EQ(tables.size(), expected.size());
     for (std::size_t t = 0; t < tables.size(); ++t)
         EXPECT_EQ(tables[t], expected[t]) << "table " << t + 1;

@@ -113,22 +113,6 @@ inline std::string DataBytes(const Lines& lines, bool final_break = true)
     return Cp1251(text);
 }
 
-// Every table of the document in order, each cell's text.
-inline Tables ReadTables(const engine::Document& document)
-{
-    Tables tables;
-    for (int t = 1; t <= document.TableCount(); ++t) {
-        Table table;
-        for (int r = 1; r <= document.TableRowCount(t); ++r) {
-            Row row;
-            for (int c = 1; c <= document.CellCount(t, r); ++c)
-                row.push_back(document.CellText(t, r, c));
-            table.push_back(row);
-        }
-        tables.push_back(table);
-    }
-    return tables;
-}
 
 // The tables after filling the groups: table 1 untouched, then one block per group. A group
 // without records keeps one empty record row; one without values keeps empty value cells.
@@ -207,7 +191,7 @@ inline Filled Fill(const TempDir& dir, const std::string& program, const std::st
     Filled filled;
     filled.run = RunProgram(program, {(dir / "blocks.txt").string()}, dir.path());
     filled.document = engine::Document::Load(dir / "blocks.filled.docx");
-    filled.tables = ReadTables(*filled.document);
+    filled.tables = AllTableTexts(*filled.document);
     return filled;
 }
 

@@ -45,25 +45,24 @@ TEST_F(SingleTableProgram, FillsTheThreeCellsFromAWindows1251File)
     EXPECT_EQ(document->CellText(1, 3, 3), "1200");
 }
 
-TEST_F(SingleTableProgram, KindOtherThanOneLeavesTheDocumentUnfilled)
+TEST_F(SingleTableProgram, ShortOrOtherKindFilesFillOnlyWhatTheyHold)
 {
+    struct Case {
+        const char* data;
+        const char* cells[3];  // (1, 2), (4, 3), (5, 3)
+    } cases[] = {
+        {"#2\nx\na\nb\nc\n", {"", "", ""}},  // a kind other than 1 fills nothing
+        {"#1\nx\na", {"a", "", ""}},            // reads past the end type nothing
+    };
     WriteDocument(dir / "lot.doc", template_body);
-    const ProgramRun run = Fill("#2\nx\na\nb\nc\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    auto document = Output();
-    EXPECT_EQ(document->CellText(1, 1, 2), "");
-    EXPECT_EQ(document->CellText(1, 4, 3), "");
-}
-
-TEST_F(SingleTableProgram, ThreeLineFileTypesNothingPastItsEnd)
-{
-    WriteDocument(dir / "lot.doc", template_body);
-    const ProgramRun run = Fill("#1\nx\na");
-    EXPECT_EQ(run.status, 0) << run.err;
-    auto document = Output();
-    EXPECT_EQ(document->CellText(1, 1, 2), "a");
-    EXPECT_EQ(document->CellText(1, 4, 3), "");
-    EXPECT_EQ(document->CellText(1, 5, 3), "");
+    for (const auto& c : cases) {
+        const ProgramRun run = Fill(c.data);
+        EXPECT_EQ(run.status, 0) << c.data << run.err;
+        auto document = Output();
+        EXPECT_EQ(document->CellText(1, 1, 2), c.cells[0]) << c.data;
+        EXPECT_EQ(document->CellText(1, 4, 3), c.cells[1]) << c.data;
+        EXPECT_EQ(document->CellText(1, 5, 3), c.cells[2]) << c.data;
+    }
 }
 
 TEST_F(SingleTableProgram, MissingCellEndsTheRecipeKeepingWhatWasTyped)

@@ -37,15 +37,8 @@ inline std::string TableLine(const Rows& rows)
 inline Tables TablesOf(const engine::Document& document)
 {
     Tables tables;
-    for (int t = 1; t <= document.TableCount(); ++t) {
-        Rows rows;
-        for (int r = 1; r <= document.TableRowCount(t); ++r) {
-            rows.emplace_back();
-            for (int c = 1; c <= document.CellCount(t, r); ++c)
-                rows.back().push_back(document.CellText(t, r, c));
-        }
+    for (const Rows& rows : AllTableTexts(document))
         tables.push_back(TableLine(rows));
-    }
     return tables;
 }
 

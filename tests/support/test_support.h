@@ -86,7 +86,7 @@ inline void WriteDocument(const fs::path& file, std::string_view body_xml)
 }
 
 // Every cell's text of a table, row by row.
-inline std::vector<std::vector<std::string>> TableTexts(engine::Document& document, int table)
+inline std::vector<std::vector<std::string>> TableTexts(const engine::Document& document, int table)
 {
     std::vector<std::vector<std::string>> rows;
     for (int r = 1; r <= document.TableRowCount(table); ++r) {
@@ -95,6 +95,15 @@ inline std::vector<std::vector<std::string>> TableTexts(engine::Document& docume
             rows.back().push_back(document.CellText(table, r, c));
     }
     return rows;
+}
+
+// Every table of the document in order, as TableTexts gives each.
+inline std::vector<std::vector<std::vector<std::string>>> AllTableTexts(const engine::Document& document)
+{
+    std::vector<std::vector<std::vector<std::string>>> tables;
+    for (int t = 1; t <= document.TableCount(); ++t)
+        tables.push_back(TableTexts(document, t));
+    return tables;
 }
 
 // A Linux platform that keeps the swallowed-error reports instead of printing them.
