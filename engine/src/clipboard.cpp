@@ -1,7 +1,9 @@
 #include "clipboard.h"
 
+#include "annotations.h"
 #include "editing.h"
 #include "moves.h"
+#include "namespaces.h"
 #include "navigation.h"
 #include "parts.h"
 #include "story.h"
@@ -24,35 +26,14 @@ struct Clipboard {
     pugi::xml_document fragment;  // <fragment> holding the copied blocks
     bool last_open = false;       // the last paragraph's mark was not copied: it joins the target's
     std::uint64_t source = 0;
-    std::map<std::string, std::string> namespaces;      // prefixes the blocks use, with their URIs
+    Namespaces namespaces;        // prefixes the blocks use, with their URIs
     std::map<std::string, CopiedRelationship> relationships;  // by the source's relationship id
+    CopiedAnnotations annotations;  // the notes and comments the blocks refer to
 };
 
 std::optional<Clipboard>& TheClipboard() {
     static std::optional<Clipboard> clipboard;
     return clipboard;
-}
-
-template <typename Visit>
-void ForEachElementIn(Node root, Visit&& visit) {
-    std::vector<Node> stack;
-    for (Node c = LastElement(root); c; c = PrevElement(c)) stack.push_back(c);
-    while (!stack.empty()) {
-        Node n = stack.back();
-        stack.pop_back();
-        visit(n);
-        for (Node c = LastElement(n); c; c = PrevElement(c)) stack.push_back(c);
-    }
-}
-
-std::vector<Node> ElementsIn(Node root) {
-    std::vector<Node> all;
-    ForEachElementIn(root, [&](Node n) { all.push_back(n); });
-    return all;
-}
-
-void RemoveAll(const std::vector<Node>& nodes) {
-    for (Node n : nodes) n.parent().remove_child(n);
 }
 
 void CopyCells(const CellBlock& block, Node root) {
@@ -127,92 +108,6 @@ void DropOrphanMarkers(Node root) {
     RemoveAll(orphans);
 }
 
-void AddPrefixes(std::string_view list, std::set<std::string>& out) {
-    size_t i = 0;
-    while (i < list.size()) {
-        size_t space = list.find(' ', i);
-        if (space == std::string_view::npos) space = list.size();
-        if (space > i) out.emplace(list.substr(i, space - i));
-        i = space + 1;
-    }
-}
-
-// The prefixes the blocks use but do not declare, with the URIs the source gives them.
-std::map<std::string, std::string> UsedNamespaces(Node source_root, Node fragment) {
-    std::set<std::string> used, declared;
-    ForEachElementIn(fragment, [&](Node n) {
-        used.emplace(PrefixOf(n.name()));
-        for (pugi::xml_attribute a : n.attributes()) {
-            std::string_view name = a.name();
-            if (name.substr(0, 6) == "xmlns:") declared.emplace(name.substr(6));
-            else used.emplace(PrefixOf(name));
-            if (LocalNameOf(name) == "Ignorable" || name == "Requires") AddPrefixes(a.value(), used);
-        }
-    });
-    std::map<std::string, std::string> namespaces;
-    for (const std::string& prefix : used) {
-        if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.count(prefix)) continue;
-        pugi::xml_attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
-        if (uri) namespaces[prefix] = uri.value();
-    }
-    return namespaces;
-}
-
-bool IsRelationshipAttribute(std::string_view name, const std::map<std::string, std::string>& namespaces) {
-    if (LocalNameOf(name) == "relid") return true;
-    auto it = namespaces.find(std::string(PrefixOf(name)));
-    return it != namespaces.end() && (it->second == kRelationshipsNs || it->second == kStrictRelationshipsNs);
-}
-
-void RenamePrefix(Node root, const std::string& from, const std::string& to) {
-    auto renamed = [&](std::string_view name) { return to + ":" + std::string(LocalNameOf(name)); };
-    ForEachElementIn(root, [&](Node n) {
-        if (PrefixOf(n.name()) == from) n.set_name(renamed(n.name()).c_str());
-        for (pugi::xml_attribute a : n.attributes()) {
-            if (PrefixOf(a.name()) == from) a.set_name(renamed(a.name()).c_str());
-            // Markup-compatibility attributes list prefixes in their values.
-            std::string_view name = a.name();
-            if (LocalNameOf(name) == "Ignorable" || name == "Requires") {
-                std::string value;
-                std::string_view rest = a.value();
-                while (!rest.empty()) {
-                    const size_t space = rest.find(' ');
-                    std::string_view token = rest.substr(0, space);
-                    if (!token.empty()) {
-                        if (!value.empty()) value += ' ';
-                        value += token == from ? to : std::string(token);
-                    }
-                    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-                }
-                a.set_value(value.c_str());
-            }
-        }
-    });
-}
-
-// Makes every prefix the pasted blocks use mean the same in the target; a prefix the target
-// binds to another URI is renamed in the blocks.
-std::map<std::string, std::string> DeclareNamespaces(DocumentImpl& document, Node root,
-                                                     const std::map<std::string, std::string>& namespaces) {
-    Node target = document.main_.document_element();
-    std::map<std::string, std::string> result;
-    for (const auto& [prefix, uri] : namespaces) {
-        std::string name = prefix;
-        for (int n = 1;; ++n) {
-            pugi::xml_attribute existing = target.attribute(("xmlns:" + name).c_str());
-            if (!existing) {
-                target.append_attribute(("xmlns:" + name).c_str()) = uri.c_str();
-                break;
-            }
-            if (uri == existing.value()) break;
-            name = prefix + std::to_string(n);
-        }
-        if (name != prefix) RenamePrefix(root, prefix, name);
-        result[name] = uri;
-    }
-    return result;
-}
-
 // Gives pasted bookmarks fresh ids, dropping those whose names the target already has.
 void RenumberBookmarks(DocumentImpl& document, Node root) {
     std::map<std::string, std::string> ids;
@@ -239,7 +134,6 @@ void RenumberBookmarks(DocumentImpl& document, Node root) {
 
 void PrepareFragment(DocumentImpl& document, Node root, const Clipboard& clipboard) {
     RenumberBookmarks(document, root);
-    std::vector<Node> references;
     for (Node n : ElementsIn(root)) {
         if (LocalNameOf(n.name()) == "docPr") {
             pugi::xml_attribute id = n.attribute("id");
@@ -248,33 +142,12 @@ void PrepareFragment(DocumentImpl& document, Node root, const Clipboard& clipboa
         }
         n.remove_attribute("w14:paraId");
         n.remove_attribute("w14:textId");
-        static constexpr const char* kForeignReferences[] = {"w:commentRangeStart", "w:commentRangeEnd", "w:commentReference",
-                                                             "w:footnoteReference", "w:endnoteReference"};
-        for (const char* name : kForeignReferences) {
-            if (Is(n, name)) references.push_back(n);
-        }
     }
-    if (clipboard.source == document.id_) return;
-    // Notes and comments live in parts of their own document: their marks are not carried.
-    RemoveAll(references);
-    std::map<std::string, std::string> namespaces = DeclareNamespaces(document, root, clipboard.namespaces);
-    std::map<std::string, std::string> mapped;
-    for (Node n : ElementsIn(root)) {
-        std::vector<pugi::xml_attribute> dangling;
-        for (pugi::xml_attribute a : n.attributes()) {
-            if (!IsRelationshipAttribute(a.name(), namespaces)) continue;
-            auto found = clipboard.relationships.find(a.value());
-            if (found == clipboard.relationships.end()) {
-                // The source had nothing behind this id; here the same id may name another part.
-                dangling.push_back(a);
-                continue;
-            }
-            auto done = mapped.find(found->first);
-            if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, found->second)).first;
-            a.set_value(done->second.c_str());
-        }
-        for (pugi::xml_attribute a : dangling) n.remove_attribute(a);
-    }
+    const bool same_document = clipboard.source == document.id_;
+    PasteAnnotations(document, root, clipboard.annotations, same_document);
+    if (same_document) return;
+    Namespaces namespaces = DeclareNamespaces(document.main_.document_element(), root, clipboard.namespaces);
+    CarryRelationships(document, document.main_part_, root, namespaces, clipboard.relationships);
 }
 
 void CopyInline(Node from, InlineLocation location) {
@@ -349,12 +222,13 @@ void Copy(DocumentImpl& document) {
     if (s.cells) CopyCells(s.block, root);
     else clipboard.last_open = CopyText(s.text, root);
     DropOrphanMarkers(root);
+    clipboard.annotations = CopyAnnotations(document, root);
     clipboard.source = document.id_;
     clipboard.namespaces = UsedNamespaces(document.main_.document_element(), root);
     for (Node n : ElementsIn(root)) {
         for (pugi::xml_attribute a : n.attributes()) {
             if (!IsRelationshipAttribute(a.name(), clipboard.namespaces) || clipboard.relationships.count(a.value())) continue;
-            if (auto relationship = FindRelationship(document, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
+            if (auto relationship = FindRelationship(document, document.main_part_, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
         }
     }
     TheClipboard() = std::move(clipboard);

@@ -1,6 +1,7 @@
 #include "document_impl.h"
 
 #include "navigation.h"
+#include "id_pool.h"
 
 #include <engine/errors.h>
 
@@ -16,6 +17,14 @@ std::atomic<std::uint64_t> next_document_id{1};
 
 constexpr const char* kPackageRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -59,8 +68,6 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     if (!body_) throw LoadError(name_ + ": " + main_part_ + " has no document body");
     tables_.Reset(body_);
     bookmarks_.Reset(body_);
-    relationships_.name = RelationshipsPartOf(main_part_);
-    content_types_.name = "[Content_Types].xml";
     Node first = FirstParagraphOf(FirstBlockIn(body_));
     selection_ = SelectionState::At({first ? first : LastBodyParagraph(), 0});
 }
@@ -68,56 +75,74 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
 void DocumentImpl::Save(const std::filesystem::path& file) {
     std::map<std::string, std::string> replaced;
     if (main_modified_) replaced[package_.Find(main_part_)->name] = Serialize(main_);
-    for (XmlPart* part : {&relationships_, &content_types_}) {
-        if (!part->modified) continue;
-        std::string bytes = Serialize(part->xml);
-        if (const PackageEntry* entry = package_.Find(part->name)) replaced[entry->name] = std::move(bytes);
-        else package_.Put(part->name, std::move(bytes));
+    for (auto& [key, part] : parts_) {
+        if (!part.modified) continue;
+        std::string bytes = Serialize(part.xml);
+        if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = std::move(bytes);
+        else package_.Put(part.name, std::move(bytes));
     }
     package_.Write(file, replaced);
 }
 
-XmlPart& DocumentImpl::LoadPart(XmlPart& part, const char* root, const char* ns) {
-    if (part.loaded) return part;
+XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const char* ns) {
+    XmlPart& part = parts_[Lower(name)];
+    // Parts written with other prefixes are read as well: the root is matched by local name.
+    auto has_root = [&] { return LocalNameOf(part.xml.document_element().name()) == LocalNameOf(root); };
+    if (part.loaded) {
+        if (!has_root()) throw Error(name + " cannot be read: its root element is not " + root);
+        return part;
+    }
     std::string error;
-    const PackageEntry* entry = package_.Find(part.name);
-    if (entry && !(ParseXml(part.xml, *entry->data, error) && part.xml.child(root))) {
+    const PackageEntry* entry = package_.Find(name);
+    part.name = entry ? entry->name : name;
+    if (entry && !(ParseXml(part.xml, *entry->data, error) && has_root())) {
         // Replacing a damaged part with a blank one would lose what it holds when it is written back.
         part.xml.reset();
-        throw Error(part.name + " cannot be read" + (error.empty() ? std::string() : ": " + error));
+        throw Error(name + " cannot be read" + (error.empty() ? std::string() : ": " + error));
     }
     if (!entry) {
         Node declaration = part.xml.append_child(pugi::node_declaration);
         declaration.append_attribute("version") = "1.0";
         declaration.append_attribute("encoding") = "UTF-8";
         declaration.append_attribute("standalone") = "yes";
-        part.xml.append_child(root).append_attribute("xmlns") = ns;
+        const std::string_view prefix = PrefixOf(root);
+        part.xml.append_child(root).append_attribute(prefix.empty() ? "xmlns" : ("xmlns:" + std::string(prefix)).c_str()) = ns;
     }
     part.loaded = true;
     return part;
 }
 
-XmlPart& DocumentImpl::Relationships() { return LoadPart(relationships_, "Relationships", kPackageRelationshipsNs); }
+bool DocumentImpl::HasPart(const std::string& name) const {
+    if (package_.Find(name)) return true;
+    auto it = parts_.find(Lower(name));
+    return it != parts_.end() && it->second.loaded;
+}
 
-XmlPart& DocumentImpl::ContentTypes() { return LoadPart(content_types_, "Types", kContentTypesNs); }
+XmlPart& DocumentImpl::RelationshipsOf(const std::string& part) {
+    return PartXml(RelationshipsPartOf(part), "Relationships", kPackageRelationshipsNs);
+}
+
+XmlPart& DocumentImpl::ContentTypes() { return PartXml("[Content_Types].xml", "Types", kContentTypesNs); }
 
 unsigned DocumentImpl::FreshDrawingId() {
-    if (!next_drawing_id_) {
-        unsigned highest = 0;
-        struct Walker : pugi::xml_tree_walker {
-            unsigned* highest;
-            bool for_each(pugi::xml_node& n) override {
-                if (IsElement(n) && LocalNameOf(n.name()) == "docPr") {
-                    *highest = std::max(*highest, static_cast<unsigned>(std::strtoul(n.attribute("id").value(), nullptr, 10)));
-                }
-                return true;
+    if (!drawing_ids_) {
+        drawing_ids_.emplace(1, 0xFFFFFFFF);
+        ForEachElementIn(main_, [&](Node n) {
+            if (LocalNameOf(n.name()) == "docPr") drawing_ids_->Use(n.attribute("id").value());
+        });
+        // Drawings in headers, notes and comments share the numbering; their parts are only
+        // scanned, not parsed.
+        for (const PackageEntry& entry : package_.Entries()) {
+            if (entry.name == main_part_ || !EndsWith(entry.name, ".xml")) continue;
+            const std::string& xml = *entry.data;
+            for (size_t at = xml.find(":docPr "); at != std::string::npos; at = xml.find(":docPr ", at + 1)) {
+                const size_t end = xml.find('>', at);
+                const size_t id = xml.find(" id=\"", at);
+                if (id < end) drawing_ids_->Use(std::string_view(xml).substr(id + 5, xml.find('"', id + 5) - id - 5));
             }
-        } walker;
-        walker.highest = &highest;
-        main_.traverse(walker);
-        next_drawing_id_ = highest + 1;
+        }
     }
-    return (*next_drawing_id_)++;
+    return static_cast<unsigned>(drawing_ids_->Fresh());
 }
 
 Node DocumentImpl::LastBodyParagraph() {

@@ -3,12 +3,14 @@
 // the one selection.
 #include "bookmarks.h"
 #include "formatting.h"
+#include "id_pool.h"
 #include "package.h"
 #include "positions.h"
 #include "tables.h"
 #include "xml.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -46,10 +48,19 @@ public:
     void Save(const std::filesystem::path& file);
     std::string MainXml() const { return Serialize(main_); }
 
-    // The main part's relationships and the package's content types, parsed on first use.
-    XmlPart& Relationships();
+    // The main part's relationships and the package's content types, parsed on first use;
+    // blank when the package has none. Throw Error when the part does not parse.
+    XmlPart& Relationships() { return RelationshipsOf(main_part_); }
     XmlPart& ContentTypes();
-    // A wp:docPr id not used yet in the main part.
+    // The relationships part of `part`, as Relationships() does.
+    XmlPart& RelationshipsOf(const std::string& part);
+    // An XML part other than the main one, parsed on first use; a blank one with that root
+    // element (its prefix declared, or the default namespace) when the package has none.
+    // Throws Error when it does not parse or its root element has another local name.
+    XmlPart& PartXml(const std::string& name, const char* root, const char* ns);
+    // True when the package holds the part or it was added since loading.
+    bool HasPart(const std::string& name) const;
+    // A wp:docPr id used in no part of the package yet.
     unsigned FreshDrawingId();
 
     // The body's last paragraph; one is added when the body ends with a table or is empty.
@@ -65,16 +76,17 @@ public:
     bool main_modified_ = false;
     std::uint64_t id_;
 
+    // Ids of notes, comments and their extras handed out so far, by kind; built on first use.
+    std::map<std::string, IdPool> id_pools_;
+
     TableCache tables_;
     BookmarkIndex bookmarks_;
     SelectionState selection_;
 
 private:
-    XmlPart& LoadPart(XmlPart& part, const char* root, const char* ns);
-
-    XmlPart relationships_;
-    XmlPart content_types_;
-    std::optional<unsigned> next_drawing_id_;
+    // Parts by lower-cased name.
+    std::map<std::string, XmlPart> parts_;
+    std::optional<IdPool> drawing_ids_;
 };
 
 } // namespace engine

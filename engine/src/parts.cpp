@@ -47,7 +47,9 @@ std::string ResolveTarget(const std::string& folder, const std::string& target) 
     return out;
 }
 
-std::string FreshPartName(const DocumentImpl& document, const std::string& wanted) {
+} // namespace
+
+std::string UnusedPartName(const DocumentImpl& document, const std::string& wanted) {
     if (!document.package_.Find(wanted)) return wanted;
     std::string extension = ExtensionOf(wanted);
     std::string stem = extension.empty() ? wanted : wanted.substr(0, wanted.size() - extension.size() - 1);
@@ -56,6 +58,8 @@ std::string FreshPartName(const DocumentImpl& document, const std::string& wante
         if (!document.package_.Find(candidate)) return candidate;
     }
 }
+
+namespace {
 
 std::string FreshRelationshipId(Node relationships) {
     std::set<std::string> used;
@@ -89,8 +93,8 @@ void DeclareContentType(DocumentImpl& document, const std::string& part, const C
 
 } // namespace
 
-std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& id) {
-    Node relationships = document.Relationships().xml.child("Relationships");
+std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id) {
+    Node relationships = document.RelationshipsOf(from).xml.child("Relationships");
     for (Node r : relationships.children("Relationship")) {
         if (id != r.attribute("Id").value()) continue;
         CopiedRelationship copied;
@@ -98,7 +102,7 @@ std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const
         copied.target = r.attribute("Target").value();
         copied.external = std::string(r.attribute("TargetMode").value()) == "External";
         if (copied.external) return copied;
-        copied.part = ResolveTarget(FolderOf(document.main_part_), copied.target);
+        copied.part = ResolveTarget(FolderOf(from), copied.target);
         const PackageEntry* entry = document.package_.Find(copied.part);
         if (!entry) return std::nullopt;
         copied.part = entry->name;
@@ -122,8 +126,8 @@ std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const
     return std::nullopt;
 }
 
-std::string AddRelationship(DocumentImpl& document, const CopiedRelationship& relationship) {
-    XmlPart& rels = document.Relationships();
+std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship) {
+    XmlPart& rels = document.RelationshipsOf(from);
     Node root = rels.xml.child("Relationships");
     std::string id = FreshRelationshipId(root);
     Node entry = root.append_child("Relationship");
@@ -133,15 +137,65 @@ std::string AddRelationship(DocumentImpl& document, const CopiedRelationship& re
         entry.append_attribute("Target") = relationship.target.c_str();
         entry.append_attribute("TargetMode") = "External";
     } else {
-        std::string part = FreshPartName(document, relationship.part);
+        std::string part = UnusedPartName(document, relationship.part);
         document.package_.Put(part, *relationship.bytes);
-        std::string folder = FolderOf(document.main_part_);
+        std::string folder = FolderOf(from);
         std::string target = part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part;
         entry.append_attribute("Target") = target.c_str();
         DeclareContentType(document, part, relationship);
     }
     rels.modified = true;
     return id;
+}
+
+void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
+                        const std::map<std::string, CopiedRelationship>& relationships) {
+    std::map<std::string, std::string> mapped;
+    for (Node n : ElementsIn(content)) {
+        std::vector<pugi::xml_attribute> dangling;
+        for (pugi::xml_attribute a : n.attributes()) {
+            if (!IsRelationshipAttribute(a.name(), namespaces)) continue;
+            auto found = relationships.find(a.value());
+            if (found == relationships.end()) {
+                // The source had nothing behind this id; here the same id may name another part.
+                dangling.push_back(a);
+                continue;
+            }
+            auto done = mapped.find(found->first);
+            if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, to, found->second)).first;
+            a.set_value(done->second.c_str());
+        }
+        for (pugi::xml_attribute a : dangling) n.remove_attribute(a);
+    }
+}
+
+std::string RelatedPart(DocumentImpl& document, std::string_view type_name) {
+    Node relationships = document.Relationships().xml.child("Relationships");
+    for (Node r : relationships.children("Relationship")) {
+        std::string_view type = r.attribute("Type").value();
+        const size_t slash = type.rfind('/');
+        if (slash == std::string_view::npos || type.substr(slash + 1) != type_name) continue;
+        if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
+        const std::string part = ResolveTarget(FolderOf(document.main_part_), r.attribute("Target").value());
+        const PackageEntry* entry = document.package_.Find(part);
+        return entry ? entry->name : part;
+    }
+    return {};
+}
+
+void RelateNewPart(DocumentImpl& document, const std::string& part, const std::string& type_uri, const std::string& content_type) {
+    XmlPart& rels = document.Relationships();
+    Node root = rels.xml.child("Relationships");
+    Node entry = root.append_child("Relationship");
+    entry.append_attribute("Id") = FreshRelationshipId(root).c_str();
+    entry.append_attribute("Type") = type_uri.c_str();
+    const std::string folder = FolderOf(document.main_part_);
+    entry.append_attribute("Target") = (part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part).c_str();
+    rels.modified = true;
+    CopiedRelationship declared;
+    declared.content_type = content_type;
+    declared.content_type_override = true;
+    DeclareContentType(document, part, declared);
 }
 
 } // namespace engine

@@ -2,10 +2,13 @@
 // Relationships of the main part and the parts they point at, for carrying pasted content
 // from one package into another.
 #include "document_impl.h"
+#include "namespaces.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,10 +23,29 @@ struct CopiedRelationship {
     bool content_type_override = false;
 };
 
-// The main part's relationship `id` with its part; nullopt when there is none.
-std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& id);
-// Adds the relationship to the main part, copying its part under a fresh name and declaring
+// The relationship `id` of part `from` (a part name in the package) with its part; nullopt
+// when there is none.
+std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id);
+// Adds the relationship to part `from`, copying its part under a fresh name and declaring
 // the content type when needed; returns the fresh relationship id.
-std::string AddRelationship(DocumentImpl& document, const CopiedRelationship& relationship);
+std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship);
+
+// `wanted` when the package has no part of that name, else the name with "_1", "_2", …
+// before its extension.
+std::string UnusedPartName(const DocumentImpl& document, const std::string& wanted);
+
+// Gives every relationship reference below `content` (attributes the namespaces make
+// relationship ids) a relationship of part `to` in `document` to what it named in the source;
+// a reference with nothing behind it in the source is removed. References to the same source
+// id share one new relationship.
+void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
+                        const std::map<std::string, CopiedRelationship>& relationships);
+
+// The part the main part's first relationship of this type names (matched by the type's last
+// path segment, as in ".../footnotes"); empty when there is none.
+std::string RelatedPart(DocumentImpl& document, std::string_view type_name);
+// Makes `part` a part of the package related from the main part by a relationship of type
+// `type_uri` and declares its content type; the part's bytes are the caller's to add.
+void RelateNewPart(DocumentImpl& document, const std::string& part, const std::string& type_uri, const std::string& content_type);
 
 } // namespace engine

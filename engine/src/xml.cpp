@@ -72,6 +72,16 @@ void SetText(Node t, std::string_view text) {
     if (needs_preserve && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
 
+std::vector<Node> ElementsIn(Node root) {
+    std::vector<Node> all;
+    ForEachElementIn(root, [&](Node n) { all.push_back(n); });
+    return all;
+}
+
+void RemoveAll(const std::vector<Node>& nodes) {
+    for (Node n : nodes) n.parent().remove_child(n);
+}
+
 Node InsertElement(Node parent, Node before, const char* name) {
     return before ? parent.insert_child_before(name, before) : parent.append_child(name);
 }

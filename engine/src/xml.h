@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,25 @@ std::string_view LocalNameOf(std::string_view qname);
 std::string TextOf(Node t);
 // Replaces a w:t's text, marking it xml:space="preserve" when it starts or ends with a space.
 void SetText(Node t, std::string_view text);
+
+// Visits every element below root in document order, root itself excluded; iterative, so
+// nesting depth costs no stack.
+template <typename Visit>
+void ForEachElementIn(Node root, Visit&& visit) {
+    std::vector<Node> stack;
+    for (Node c = LastElement(root); c; c = PrevElement(c)) stack.push_back(c);
+    while (!stack.empty()) {
+        Node n = stack.back();
+        stack.pop_back();
+        visit(n);
+        for (Node c = LastElement(n); c; c = PrevElement(c)) stack.push_back(c);
+    }
+}
+
+// Every element below root in document order; empty when there is none.
+std::vector<Node> ElementsIn(Node root);
+// Removes each node from its parent.
+void RemoveAll(const std::vector<Node>& nodes);
 
 // Inserts an element before `before`, or appends it to parent when `before` is null.
 Node InsertElement(Node parent, Node before, const char* name);

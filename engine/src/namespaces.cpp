@@ -1,0 +1,97 @@
+#include "namespaces.h"
+
+#include <set>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+void AddPrefixes(std::string_view list, std::set<std::string>& out) {
+    size_t i = 0;
+    while (i < list.size()) {
+        size_t space = list.find(' ', i);
+        if (space == std::string_view::npos) space = list.size();
+        if (space > i) out.emplace(list.substr(i, space - i));
+        i = space + 1;
+    }
+}
+
+} // namespace
+
+Namespaces UsedNamespaces(Node source_root, Node fragment) {
+    std::set<std::string> used, declared;
+    ForEachElementIn(fragment, [&](Node n) {
+        used.emplace(PrefixOf(n.name()));
+        for (pugi::xml_attribute a : n.attributes()) {
+            std::string_view name = a.name();
+            if (name.substr(0, 6) == "xmlns:") declared.emplace(name.substr(6));
+            else used.emplace(PrefixOf(name));
+            if (LocalNameOf(name) == "Ignorable" || name == "Requires") AddPrefixes(a.value(), used);
+        }
+    });
+    Namespaces namespaces;
+    for (const std::string& prefix : used) {
+        if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.count(prefix)) continue;
+        pugi::xml_attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
+        if (uri) namespaces[prefix] = uri.value();
+    }
+    return namespaces;
+}
+
+bool IsRelationshipAttribute(std::string_view name, const Namespaces& namespaces) {
+    if (LocalNameOf(name) == "relid") return true;
+    auto it = namespaces.find(std::string(PrefixOf(name)));
+    return it != namespaces.end() && (it->second == kRelationshipsNs || it->second == kStrictRelationshipsNs);
+}
+
+namespace {
+
+void RenamePrefix(Node root, const std::string& from, const std::string& to) {
+    auto renamed = [&](std::string_view name) { return to + ":" + std::string(LocalNameOf(name)); };
+    ForEachElementIn(root, [&](Node n) {
+        if (PrefixOf(n.name()) == from) n.set_name(renamed(n.name()).c_str());
+        for (pugi::xml_attribute a : n.attributes()) {
+            if (PrefixOf(a.name()) == from) a.set_name(renamed(a.name()).c_str());
+            // Markup-compatibility attributes list prefixes in their values.
+            std::string_view name = a.name();
+            if (LocalNameOf(name) == "Ignorable" || name == "Requires") {
+                std::string value;
+                std::string_view rest = a.value();
+                while (!rest.empty()) {
+                    const size_t space = rest.find(' ');
+                    std::string_view token = rest.substr(0, space);
+                    if (!token.empty()) {
+                        if (!value.empty()) value += ' ';
+                        value += token == from ? to : std::string(token);
+                    }
+                    rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+                }
+                a.set_value(value.c_str());
+            }
+        }
+    });
+}
+
+} // namespace
+
+Namespaces DeclareNamespaces(Node target, Node root, const Namespaces& namespaces) {
+    Namespaces result;
+    for (const auto& [prefix, uri] : namespaces) {
+        std::string name = prefix;
+        for (int n = 1;; ++n) {
+            pugi::xml_attribute existing = target.attribute(("xmlns:" + name).c_str());
+            if (!existing) {
+                target.append_attribute(("xmlns:" + name).c_str()) = uri.c_str();
+                break;
+            }
+            if (uri == existing.value()) break;
+            name = prefix + std::to_string(n);
+        }
+        if (name != prefix) RenamePrefix(root, prefix, name);
+        result[name] = uri;
+    }
+    return result;
+}
+
+} // namespace engine
