@@ -34,14 +34,14 @@ void BookmarkIndex::Reset(Node body) {
 
 void BookmarkIndex::Build() {
     by_name_.clear();
-    max_id_ = 0;
+    ids_ = IdPool(1, 0x7FFFFFFF);
     std::vector<Node> starts;
     std::unordered_map<std::string, Node> ends;
     ForEachElement(body_, [&](Node n) {
         bool start = Is(n, "w:bookmarkStart");
         if (!start && !Is(n, "w:bookmarkEnd")) return;
         const char* id = n.attribute("w:id").value();
-        max_id_ = std::max(max_id_, std::strtol(id, nullptr, 10));
+        ids_.Use(id);
         if (start) starts.push_back(n);
         else ends.emplace(id, n);
     });
@@ -70,7 +70,7 @@ std::vector<std::string> BookmarkIndex::Names() {
 
 long BookmarkIndex::FreshId() {
     if (!built_) Build();
-    return ++max_id_;
+    return static_cast<long>(ids_.Fresh());
 }
 
 void BookmarkIndex::Remove(Node start) {

@@ -1,6 +1,7 @@
 #pragma once
 // Bookmarks of the main story: an index by case-folded name, built on first use and kept
 // up to date as markers are removed, and the text points their markers stand at.
+#include "id_pool.h"
 #include "positions.h"
 
 #include <string>
@@ -26,7 +27,7 @@ public:
     const Bookmark* Find(std::string_view name);
     // Names in document order; empty for a document without bookmarks.
     std::vector<std::string> Names();
-    // A w:id no marker uses yet.
+    // A w:id no marker uses yet: above every one in use, else the smallest free one.
     long FreshId();
     // Removes both markers of the bookmark whose start this is, and forgets it.
     void Remove(Node start);
@@ -36,7 +37,7 @@ private:
 
     Node body_;
     bool built_ = false;
-    long max_id_ = 0;
+    IdPool ids_{1, 0x7FFFFFFF};
     std::unordered_map<std::string, Bookmark> by_name_;
 };
 

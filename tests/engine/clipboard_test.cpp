@@ -158,6 +158,31 @@ TEST(PasteBookmarks, ExistingNamesAreDroppedAndOthersGetFreshIds) {
     EXPECT_EQ(AttributeValues(*target, "w:bookmarkEnd", "w:id"), ids);
 }
 
+// Ids at or past the largest a format allows must not make the next one overflow.
+TEST(PasteBookmarks, IdsAtTheLargestValueGiveTheSmallestFree) {
+    for (const char* largest : {"2147483647", "9223372036854775807", "99999999999999999999"}) {
+        auto target = Body(std::string(R"(<w:p><w:bookmarkStart w:id=")") + largest +
+                           R"(" w:name="Far"/><w:bookmarkEnd w:id=")" + largest + R"("/><w:bookmarkStart w:id="1" w:name="One"/><w:bookmarkEnd w:id="1"/><w:r><w:t>t</w:t></w:r></w:p><w:p/>)");
+        auto source = Body(R"(<w:p><w:bookmarkStart w:id="0" w:name="New"/><w:r><w:t>n</w:t></w:r><w:bookmarkEnd w:id="0"/></w:p><w:p/>)");
+        source->Selection().WholeStory();
+        source->Selection().Copy();
+        target->Selection().EndKey(Unit::Story);
+        target->Selection().Paste();
+        EXPECT_EQ(AttributeValues(*target, "w:bookmarkStart", "w:id"), (std::vector<std::string>{largest, "1", "2"})) << largest;
+        EXPECT_EQ(target->BookmarkText("New"), "n") << largest;
+    }
+}
+
+TEST(PasteDrawings, DrawingIdsStayUniqueAtTheLargestValue) {
+    auto document = Body(R"(<w:p><w:r><w:drawing><wp:inline><wp:docPr id="4294967295" name="Picture 1"/></wp:inline></w:drawing></w:r></w:p><w:p/>)");
+    document->Selection().MoveRight(Unit::Character, 1, true);
+    document->Selection().Copy();
+    document->Selection().EndKey(Unit::Story);
+    document->Selection().Paste();
+    document->Selection().Paste();
+    EXPECT_EQ(AttributeValues(*document, "wp:docPr", "id"), (std::vector<std::string>{"4294967295", "1", "2"}));
+}
+
 TEST(PasteDrawings, DrawingIdsStayUnique) {
     auto document = Body(R"(<w:p><w:r><w:drawing><wp:inline><wp:docPr id="1" name="Picture 1"/></wp:inline></w:drawing></w:r></w:p><w:p/>)");
     document->Selection().MoveRight(Unit::Character, 1, true);
