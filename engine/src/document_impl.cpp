@@ -46,13 +46,6 @@ std::string MainPartName(const Package& package) {
     return "word/document.xml";
 }
 
-std::string RelationshipsPartOf(const std::string& part) {
-    size_t slash = part.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
-    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-    return folder + "_rels/" + file + ".rels";
-}
-
 } // namespace
 
 DocumentImpl::DocumentImpl(Package package, std::string display_name)
@@ -110,6 +103,13 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
     }
     part.loaded = true;
     return part;
+}
+
+std::string RelationshipsPartOf(const std::string& part) {
+    size_t slash = part.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return folder + "_rels/" + file + ".rels";
 }
 
 bool DocumentImpl::HasPart(const std::string& name) const {

@@ -37,6 +37,9 @@ struct XmlPart {
     bool modified = false;
 };
 
+// The name of the part holding the relationships of `part` ("word/_rels/document.xml.rels").
+std::string RelationshipsPartOf(const std::string& part);
+
 class DocumentImpl {
 public:
     // Parses the main part of a package; throws LoadError naming `display_name` when it has none.

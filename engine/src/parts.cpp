@@ -1,5 +1,7 @@
 #include "parts.h"
 
+#include <engine/errors.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -93,35 +95,124 @@ void DeclareContentType(DocumentImpl& document, const std::string& part, const C
 
 } // namespace
 
+namespace {
+
+// The parts on the way from the copied content to the part being snapshotted, and how many
+// more parts one snapshot may take (a package could make the graph of parts explode).
+struct SnapshotWalk {
+    std::set<std::string> path;
+    int budget = 10000;
+};
+
+std::optional<CopiedRelationship> Snapshot(DocumentImpl& document, const std::string& from, Node r, SnapshotWalk& walk);
+
+// The relationships of a copied part, snapshotted with it; a part already on the way (a
+// cycle) comes without its own.
+void SnapshotRelationshipsOf(DocumentImpl& document, CopiedRelationship& copied, SnapshotWalk& walk) {
+    const std::string key = Lower(copied.part);
+    if (walk.path.count(key) || !document.package_.Find(RelationshipsPartOf(copied.part))) return;
+    walk.path.insert(key);
+    try {
+        Node relationships = document.RelationshipsOf(copied.part).xml.child("Relationships");
+        for (Node r : relationships.children("Relationship")) {
+            if (--walk.budget < 0) break;
+            if (auto child = Snapshot(document, copied.part, r, walk)) copied.relationships.push_back(std::move(*child));
+        }
+    } catch (const Error&) {
+        // A damaged relationships part: the copy comes without the parts it names.
+    }
+    walk.path.erase(key);
+}
+
+std::optional<CopiedRelationship> Snapshot(DocumentImpl& document, const std::string& from, Node r, SnapshotWalk& walk) {
+    CopiedRelationship copied;
+    copied.id = r.attribute("Id").value();
+    copied.type = r.attribute("Type").value();
+    copied.target = r.attribute("Target").value();
+    copied.external = std::string(r.attribute("TargetMode").value()) == "External";
+    if (copied.external) return copied;
+    copied.part = ResolveTarget(FolderOf(from), copied.target);
+    const PackageEntry* entry = document.package_.Find(copied.part);
+    if (!entry) return std::nullopt;
+    copied.part = entry->name;
+    if (walk.path.count(Lower(copied.part))) {
+        copied.back = true;
+        return copied;
+    }
+    copied.bytes = entry->data;
+    Node types = document.ContentTypes().xml.child("Types");
+    std::string part_name = Lower("/" + copied.part);
+    for (Node o : types.children("Override")) {
+        if (Lower(o.attribute("PartName").value()) == part_name) {
+            copied.content_type = o.attribute("ContentType").value();
+            copied.content_type_override = true;
+        }
+    }
+    if (!copied.content_type_override) {
+        std::string extension = Lower(ExtensionOf(copied.part));
+        for (Node d : types.children("Default")) {
+            if (Lower(d.attribute("Extension").value()) == extension) copied.content_type = d.attribute("ContentType").value();
+        }
+    }
+    SnapshotRelationshipsOf(document, copied, walk);
+    return copied;
+}
+
+// The target that names `part` from a relationship of part `from`: relative to from's folder.
+std::string TargetFrom(const std::string& from, const std::string& part) {
+    std::string folder = FolderOf(from);
+    std::string up;
+    while (!folder.empty() && part.rfind(folder, 0) != 0) {
+        folder.pop_back();
+        folder = FolderOf(folder);
+        up += "../";
+    }
+    return up + part.substr(folder.size());
+}
+
+// Copies the relationship's part under a fresh name, with its own relationships and their
+// parts; `copies` maps the source parts on the way to their copies, and a cycle back to the
+// content's own part leads to `origin`, where the content went. Returns the new name.
+std::string CopyPart(DocumentImpl& document, const CopiedRelationship& relationship, std::map<std::string, std::string>& copies,
+                     const std::string& origin) {
+    if (relationship.back) {
+        auto copy = copies.find(Lower(relationship.part));
+        return copy != copies.end() ? copy->second : origin;
+    }
+    std::string part = UnusedPartName(document, relationship.part);
+    document.package_.Put(part, relationship.bytes ? *relationship.bytes : std::string());
+    DeclareContentType(document, part, relationship);
+    if (relationship.relationships.empty()) return part;
+    const std::string key = Lower(relationship.part);
+    copies[key] = part;
+    XmlPart& rels = document.RelationshipsOf(part);
+    Node root = rels.xml.child("Relationships");
+    for (const CopiedRelationship& child : relationship.relationships) {
+        // The part's bytes name its relationships by their ids: those stay.
+        Node entry = root.append_child("Relationship");
+        entry.append_attribute("Id") = child.id.c_str();
+        entry.append_attribute("Type") = child.type.c_str();
+        if (child.external) {
+            entry.append_attribute("Target") = child.target.c_str();
+            entry.append_attribute("TargetMode") = "External";
+        } else {
+            entry.append_attribute("Target") = TargetFrom(part, CopyPart(document, child, copies, origin)).c_str();
+        }
+    }
+    copies.erase(key);
+    rels.modified = true;
+    return part;
+}
+
+} // namespace
+
 std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id) {
     Node relationships = document.RelationshipsOf(from).xml.child("Relationships");
     for (Node r : relationships.children("Relationship")) {
         if (id != r.attribute("Id").value()) continue;
-        CopiedRelationship copied;
-        copied.type = r.attribute("Type").value();
-        copied.target = r.attribute("Target").value();
-        copied.external = std::string(r.attribute("TargetMode").value()) == "External";
-        if (copied.external) return copied;
-        copied.part = ResolveTarget(FolderOf(from), copied.target);
-        const PackageEntry* entry = document.package_.Find(copied.part);
-        if (!entry) return std::nullopt;
-        copied.part = entry->name;
-        copied.bytes = entry->data;
-        Node types = document.ContentTypes().xml.child("Types");
-        std::string part_name = Lower("/" + copied.part);
-        for (Node o : types.children("Override")) {
-            if (Lower(o.attribute("PartName").value()) == part_name) {
-                copied.content_type = o.attribute("ContentType").value();
-                copied.content_type_override = true;
-            }
-        }
-        if (!copied.content_type_override) {
-            std::string extension = Lower(ExtensionOf(copied.part));
-            for (Node d : types.children("Default")) {
-                if (Lower(d.attribute("Extension").value()) == extension) copied.content_type = d.attribute("ContentType").value();
-            }
-        }
-        return copied;
+        SnapshotWalk walk;
+        walk.path.insert(Lower(from));
+        return Snapshot(document, from, r, walk);
     }
     return std::nullopt;
 }
@@ -137,12 +228,8 @@ std::string AddRelationship(DocumentImpl& document, const std::string& from, con
         entry.append_attribute("Target") = relationship.target.c_str();
         entry.append_attribute("TargetMode") = "External";
     } else {
-        std::string part = UnusedPartName(document, relationship.part);
-        document.package_.Put(part, *relationship.bytes);
-        std::string folder = FolderOf(from);
-        std::string target = part.rfind(folder, 0) == 0 ? part.substr(folder.size()) : "/" + part;
-        entry.append_attribute("Target") = target.c_str();
-        DeclareContentType(document, part, relationship);
+        std::map<std::string, std::string> copies;
+        entry.append_attribute("Target") = TargetFrom(from, CopyPart(document, relationship, copies, from)).c_str();
     }
     rels.modified = true;
     return id;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ struct CopiedRelationship {
     std::shared_ptr<const std::string> bytes;
     std::string content_type;
     bool content_type_override = false;
+    // The internal part's own relationships (a header's pictures, a chart's workbook), each
+    // with its id in the part, carried along with it.
+    std::string id;
+    std::vector<CopiedRelationship> relationships;
+    bool back = false;  // names a part on the way to it (a cycle): it points at that part's copy
 };
 
 // The relationship `id` of part `from` (a part name in the package) with its part; nullopt

@@ -105,6 +105,60 @@ TEST_F(CrossDocumentPaste, CarriesReferencedPartsUnderFreshNamesAndIds) {
     EXPECT_EQ(reloaded->CellText(2, 1, 1), "B\x01site");
 }
 
+TEST_F(CrossDocumentPaste, CarriedPartBringsThePartsItRefersTo) {
+    // A chart whose part names its workbook, whose part names a cycle back to the chart.
+    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    WriteZip(dir_ / "chart.docx",
+             {{"[Content_Types].xml", kTypes + R"(<Default Extension="xlsx" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"/>)"
+                                               R"(<Override PartName="/word/charts/chart1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawingml.chart+xml"/></Types>)"},
+              {"_rels/.rels", kPackageRels},
+              {"word/document.xml", DocumentXml(R"(xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart")",
+                                                R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:drawing><wp:inline><wp:docPr id="1" name="Chart 1"/><a:graphic><a:graphicData>)"
+                                                R"(<c:chart r:id="rId4"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>)")},
+              {"word/_rels/document.xml.rels", rels + R"(<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart" Target="charts/chart1.xml"/></Relationships>)"},
+              {"word/charts/chart1.xml", "<c:chartSpace/>"},
+              {"word/charts/_rels/chart1.xml.rels",
+               rels + R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/package" Target="../embeddings/Book.xlsx"/>)"
+                      R"(<Relationship Id="rId2" Type="urn:loop" Target="chart1.xml"/></Relationships>)"},
+              {"word/embeddings/Book.xlsx", "the workbook"}});
+    for (int round = 0; round < 2; ++round) {
+        auto a = Document::Load(dir_ / "a.docx");
+        auto chart = Document::Load(dir_ / "chart.docx");
+        chart->SelectTable(1);
+        chart->Selection().Copy();
+        a->Selection().EndKey(Unit::Story);
+        a->Selection().Paste();
+        if (round == 1) {
+            // Into a document that already has parts of those names.
+            a->Save(dir_ / "a.docx");
+            continue;
+        }
+        a->Save(dir_ / "a-with-chart.docx");
+        Entries saved = ReadZip(dir_ / "a-with-chart.docx");
+        EXPECT_EQ(EntryOf(saved, "word/charts/chart1.xml"), "<c:chartSpace/>");
+        EXPECT_EQ(EntryOf(saved, "word/embeddings/Book.xlsx"), "the workbook");
+        pugi::xml_document chart_rels;
+        ASSERT_TRUE(chart_rels.load_string(EntryOf(saved, "word/charts/_rels/chart1.xml.rels").c_str()));
+        EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId1']/@Target").attribute().value(), "../embeddings/Book.xlsx");
+        EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value(), "chart1.xml");
+        EXPECT_THAT(EntryOf(saved, "[Content_Types].xml"), HasSubstr(R"(<Default Extension="xlsx")"));
+    }
+    auto a = Document::Load(dir_ / "a.docx");
+    auto chart = Document::Load(dir_ / "chart.docx");
+    chart->SelectTable(1);
+    chart->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    a->Selection().Paste();
+    a->Save(dir_ / "twice.docx");
+    Entries saved = ReadZip(dir_ / "twice.docx");
+    EXPECT_EQ(EntryOf(saved, "word/charts/chart1_1.xml"), "<c:chartSpace/>");
+    EXPECT_EQ(EntryOf(saved, "word/embeddings/Book_1.xlsx"), "the workbook");
+    pugi::xml_document chart_rels;
+    ASSERT_TRUE(chart_rels.load_string(EntryOf(saved, "word/charts/_rels/chart1_1.xml.rels").c_str()));
+    EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId1']/@Target").attribute().value(), "../embeddings/Book_1.xlsx");
+    EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value(), "chart1_1.xml");
+}
+
 TEST_F(CrossDocumentPaste, PastingTwiceCopiesThePartsTwice) {
     auto a = Document::Load(dir_ / "a.docx");
     auto b = Document::Load(dir_ / "b.docx");
