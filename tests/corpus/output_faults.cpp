@@ -1,0 +1,48 @@
+#include "corpus/output_faults.h"
+
+#include "support/ooxml_validator.h"
+#include "support/package_checks.h"
+
+#include <exception>
+
+namespace corpus_testing {
+
+namespace ts = testing_support;
+
+const std::optional<std::filesystem::path>& Validator()
+{
+    static const std::optional<std::filesystem::path> validator = ts::FindValidator();
+    return validator;
+}
+
+Baseline BaselineOf(const std::filesystem::path& input)
+{
+    Baseline baseline{ts::StructuralFindings(ts::ReadPackageEntries(input)), std::nullopt};
+    if (Validator())
+        baseline.kinds = ts::CachedValidatorErrorKinds(*Validator(), input, VALIDATOR_CACHE_DIR);
+    return baseline;
+}
+
+std::vector<std::string> NewFaults(const std::filesystem::path& output, const std::vector<Baseline>& inputs)
+{
+    std::vector<std::string> faults;
+    try {
+        std::vector<std::string> before;
+        for (const Baseline& input : inputs)
+            before.insert(before.end(), input.findings.begin(), input.findings.end());
+        for (const auto& finding : ts::NewFindings(before, ts::StructuralFindings(ts::ReadPackageEntries(output))))
+            faults.push_back("structure: " + finding);
+        if (Validator()) {
+            std::vector<std::set<std::string>> known;
+            for (const Baseline& input : inputs)
+                known.push_back(input.kinds.value_or(std::set<std::string>{}));
+            for (const auto& kind : ts::NewKinds(known, ts::ValidatorErrorKinds(*Validator(), output)))
+                faults.push_back("validator: " + kind);
+        }
+    } catch (const std::exception& error) {
+        faults.push_back(std::string("unreadable output: ") + error.what());
+    }
+    return faults;
+}
+
+} // namespace corpus_testing

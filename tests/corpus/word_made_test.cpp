@@ -1,0 +1,183 @@
+// Documents nobody here wrote: every .docx of the shared corpus (made by Word) is filled by a
+// program that finds nothing to fill, edited by every table and bookmark operation of the
+// engine, and pasted whole as fill-refined-lots' lot template. Each output must hold no fault
+// that its inputs did not already have. One test per document, so that ctest spreads them.
+#include "corpus/bounded_program.h"
+#include "corpus/engine_operations.h"
+#include "corpus/output_faults.h"
+#include "support/package_checks.h"
+#include "support/test_support.h"
+
+#include "recipes/table_blocks/table_blocks.h"
+
+#include <engine/document.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+namespace fs = std::filesystem;
+using corpus_testing::Baseline;
+using corpus_testing::NewFaults;
+using testing_support::PackageEntries;
+using testing_support::TempDir;
+
+const fs::path kCorpus = fs::path(FILL_SOURCE_DIR) / ".." / "shared" / "corpus" / "word-made";
+const fs::path kExamples = fs::path(FILL_SOURCE_DIR) / "examples";
+constexpr int kProgramLimitSeconds = 60;
+
+// The corpus documents' file names, sorted; one empty name when the corpus is absent, so that
+// the absence shows as a skipped test.
+std::vector<std::string> CorpusDocuments()
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(kCorpus, missing))
+        if (entry.path().extension() == ".docx")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        names.emplace_back();
+    return names;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    if (info.param.empty())
+        return "corpus_absent";
+    std::string name = fs::path(info.param).stem().string();
+    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+// Lines "<step>: <fault>" for each fault, so that a failure names what was done.
+void Report(const std::string& step, const std::vector<std::string>& faults, std::vector<std::string>& report)
+{
+    for (const auto& fault : faults)
+        report.push_back(step + ": " + fault);
+}
+
+// The entries' names with [Content_Types].xml left out: the engine writes that one first, as
+// Word does, and every other entry in the order it had.
+std::vector<std::string> NamesBesideContentTypes(const PackageEntries& entries)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : entries)
+        if (name != "[Content_Types].xml")
+            names.push_back(name);
+    return names;
+}
+
+// Differences between the input's entries and the output's: names, order and bytes.
+std::vector<std::string> EntryDifferences(const PackageEntries& input, const PackageEntries& output)
+{
+    std::vector<std::string> differences;
+    if (NamesBesideContentTypes(input) != NamesBesideContentTypes(output))
+        differences.push_back("the entries' names or order changed");
+    const bool had_content_types = std::any_of(input.begin(), input.end(), [](const auto& e) { return e.first == "[Content_Types].xml"; });
+    if (had_content_types && (output.empty() || output.front().first != "[Content_Types].xml"))
+        differences.push_back("[Content_Types].xml is not the first entry");
+    for (const auto& [name, bytes] : input) {
+        auto same = std::find_if(output.begin(), output.end(), [&](const auto& e) { return e.first == name; });
+        if (same != output.end() && same->second != bytes)
+            differences.push_back(name + " changed (" + std::to_string(bytes.size()) + " bytes before, " +
+                                  std::to_string(same->second.size()) + " after)");
+    }
+    return differences;
+}
+
+class WordMadeDocument : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no corpus at " << kCorpus.string() << ": the Word-made documents are not checked";
+        input_ = kCorpus / GetParam();
+        baseline_ = corpus_testing::BaselineOf(input_);
+    }
+
+    // Step 1: fill-lot-bookmarks finds none of its bookmarks, so it must write the document back
+    // entry for entry.
+    void RoundTrip(std::vector<std::string>& report)
+    {
+        fs::copy_file(input_, dir_ / "lot.doc");
+        fs::copy_file(kExamples / "lot_bookmarks" / "lot_bookmarks.txt", dir_ / "lot.txt");
+        const auto run = corpus_testing::RunWithin(fs::path(FILL_BIN_DIR) / "fill-lot-bookmarks", {(dir_ / "lot.txt").string()},
+                                                   dir_.path(), kProgramLimitSeconds);
+        if (run.status != 0)
+            report.push_back("round trip: fill-lot-bookmarks ended with status " + std::to_string(run.status) + ": " + run.err);
+        const fs::path output = dir_ / "lot.filled.docx";
+        if (!fs::exists(output)) {
+            report.push_back("round trip: nothing written");
+            return;
+        }
+        const auto differences = EntryDifferences(testing_support::ReadPackageEntries(input_), testing_support::ReadPackageEntries(output));
+        Report("round trip", differences, report);
+        if (!differences.empty())  // an unchanged package has no fault its input lacked
+            Report("round trip", NewFaults(output, {baseline_}), report);
+    }
+
+    // Step 2: every table and bookmark operation in this process, then a save.
+    void EngineOperations(std::vector<std::string>& report)
+    {
+        const fs::path output = dir_ / "edited.docx";
+        try {
+            auto document = engine::Document::Load(input_);
+            Report("engine operations", corpus_testing::EditEveryTableAndBookmark(*document), report);
+            document->Save(output);
+        } catch (const std::exception& error) {
+            report.push_back(std::string("engine operations: ") + error.what());
+            return;
+        }
+        Report("engine operations", NewFaults(output, {baseline_}), report);
+    }
+
+    // Step 3: the document as fill-refined-lots' lot template, pasted whole for every lot after
+    // the first of the example's three; the program must end by itself with status 0 or 1.
+    void PastedAsLotTemplate(std::vector<std::string>& report)
+    {
+        const fs::path bin = dir_ / "bin";
+        fs::create_directory(bin);
+        fs::copy_file(fs::path(FILL_BIN_DIR) / "fill-refined-lots", bin / "fill-refined-lots");
+        fs::copy_file(input_, bin / std::string(fill::table_blocks::kLotTemplateDocument));
+        fs::copy_file(kExamples / "refined_lots" / "refined_lots.doc", dir_ / "kpt.doc");
+        fs::copy_file(kExamples / "refined_lots" / "refined_lots.txt", dir_ / "kpt.txt");
+        const auto run = corpus_testing::RunWithin(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
+                                                   kProgramLimitSeconds);
+        if (run.status == corpus_testing::kKilledStatus) {
+            report.push_back("lot template: fill-refined-lots did not end within " + std::to_string(kProgramLimitSeconds) +
+                             " s and was killed");
+            return;
+        }
+        if (run.status != 0 && run.status != 1)
+            report.push_back("lot template: fill-refined-lots ended with status " + std::to_string(run.status) + ": " + run.err);
+        const fs::path output = dir_ / "kpt.filled.docx";
+        if (!fs::exists(output)) {
+            report.push_back("lot template: nothing written");
+            return;
+        }
+        static const Baseline plan = corpus_testing::BaselineOf(kExamples / "refined_lots" / "refined_lots.doc");
+        Report("lot template", NewFaults(output, {baseline_, plan}), report);
+    }
+
+    TempDir dir_;
+    fs::path input_;
+    Baseline baseline_;
+};
+
+TEST_P(WordMadeDocument, FilledEditedAndPastedWithoutNewFaults)
+{
+    std::vector<std::string> report;
+    RoundTrip(report);
+    EngineOperations(report);
+    PastedAsLotTemplate(report);
+    for (const auto& line : report)
+        ADD_FAILURE() << GetParam() << ": " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, WordMadeDocument, ::testing::ValuesIn(CorpusDocuments()), TestName);
+
+} // namespace

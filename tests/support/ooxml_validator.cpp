@@ -1,0 +1,148 @@
+#include "support/ooxml_validator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path)
+{
+    std::string out = "'";
+    for (char c : path.string())
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// What a command prints on standard output; its standard error is dropped.
+std::string Output(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
+    if (!pipe)
+        throw std::runtime_error("cannot run " + command);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        out.append(buffer, n);
+    return out;
+}
+
+// FNV-1a over the bytes, in hex: names a cache entry by the file's content.
+std::string ContentHash(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    char text[32];
+    std::snprintf(text, sizeof text, "%016llx-%zu", hash, bytes.size());
+    return text;
+}
+
+// A text field of an error; "" when it is absent or null (an error outside any part has no path).
+std::string Field(const nlohmann::json& error, const char* name)
+{
+    const auto it = error.find(name);
+    return it != error.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+std::optional<fs::path> FindValidator()
+{
+#ifdef OOXML_VALIDATOR
+    const char* built_with = OOXML_VALIDATOR;
+#else
+    const char* built_with = nullptr;
+#endif
+    for (const char* configured : {static_cast<const char*>(std::getenv("OOXML_VALIDATOR")), built_with}) {
+        if (configured && *configured && fs::exists(configured))
+            return fs::path(configured);
+    }
+    return std::nullopt;
+}
+
+std::string ErrorKind(std::string_view id, std::string_view part, std::string_view description)
+{
+    std::string normalised;
+    bool quoted = false;
+    for (char c : description) {
+        if (c == '\'') {
+            normalised += quoted ? "…'" : "'";
+            quoted = !quoted;
+        } else if (!quoted) {
+            normalised += c == '\n' || c == '\r' ? ' ' : c;  // one kind is one line
+        }
+    }
+    if (quoted)
+        normalised += "…";
+    return std::string(id) + " in " + std::string(part) + ": " + normalised;
+}
+
+std::set<std::string> ValidatorErrorKinds(const fs::path& validator, const fs::path& file)
+{
+    const std::string out = Output(Quoted(validator) + " " + Quoted(file));
+    const nlohmann::json result = nlohmann::json::parse(out, nullptr, false);
+    if (result.is_discarded() || !result.is_object() || !result.contains("errors"))
+        throw std::runtime_error("the validator gave no result for " + file.string() + ": " + out);
+    std::set<std::string> kinds;
+    for (const auto& error : result["errors"])
+        kinds.insert(ErrorKind(Field(error, "id"), Field(error, "path"), Field(error, "description")));
+    return kinds;
+}
+
+std::set<std::string> CachedValidatorErrorKinds(const fs::path& validator, const fs::path& file, const fs::path& cache_folder)
+{
+    const fs::path entry = cache_folder / (ContentHash(file) + ".kinds");
+    if (std::ifstream in(entry); in) {
+        std::set<std::string> kinds;
+        std::string line;
+        bool complete = false;
+        while (std::getline(in, line)) {
+            if (line == "end")
+                complete = true;
+            else
+                kinds.insert(line);
+        }
+        if (complete)
+            return kinds;
+    }
+    std::set<std::string> kinds = ValidatorErrorKinds(validator, file);
+    // Written aside and renamed, so that tests running side by side never read half an entry.
+    fs::create_directories(cache_folder);
+    const fs::path aside = entry.string() + "." + std::to_string(getpid());
+    {
+        std::ofstream out(aside);
+        for (const auto& kind : kinds)
+            out << kind << '\n';
+        out << "end\n";
+    }
+    fs::rename(aside, entry);
+    return kinds;
+}
+
+std::vector<std::string> NewKinds(const std::vector<std::set<std::string>>& inputs, const std::set<std::string>& after)
+{
+    std::vector<std::string> added;
+    for (const auto& kind : after) {
+        bool known = false;
+        for (const auto& input : inputs)
+            known = known || input.count(kind);
+        if (!known)
+            added.push_back(kind);
+    }
+    return added;
+}
+
+} // namespace testing_support
