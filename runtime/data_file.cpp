@@ -1,5 +1,6 @@
 #include "runtime/data_file.h"
 
+#include "runtime/loop_progress.h"
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
@@ -106,8 +107,10 @@ std::string DataFile::ReadValue(EndCheck check) {
 }
 
 const std::string& DataFile::ReadCurrent(EndCheck check) {
+    const bool from_data = !AtEnd();
     current_ = NextLine();
     current_line_number_ = line_number_;
+    if (from_data) current_data_line_ = line_number_;
     if (check == EndCheck::Apply && AtEnd() && current_.empty()) throw EndOfDataReached{};
     return current_;
 }
@@ -152,7 +155,11 @@ void DataFile::SeekSection(std::string_view code) {
         }
         return true;
     };
-    while (!is_header()) ReadCurrent(EndCheck::Apply);
+    LoopProgress seek(*this, "section seek");
+    while (!is_header()) {
+        seek.BeginTurn();
+        ReadCurrent(EndCheck::Apply);
+    }
     ReadCurrent(EndCheck::None);
 }
 

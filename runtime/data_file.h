@@ -44,6 +44,9 @@ public:
 
     // Number of the last line read (from 1); 0 before any read.
     int LineNumber() const { return line_number_; }
+    // Number of the data line last read as the current line; a read past the end of the data
+    // leaves it as it was, so it moves on only when a line of the data is taken. 0 before any.
+    int CurrentDataLine() const { return current_data_line_; }
     const std::string& Name() const { return name_; }
 
 private:
@@ -57,6 +60,7 @@ private:
     std::string current_;
     int line_number_ = 0;
     int current_line_number_ = 0;
+    int current_data_line_ = 0;
 };
 
 // The fields of the last record line split, numbered from 1, with a fixed capacity.

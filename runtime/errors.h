@@ -4,7 +4,8 @@
 
 namespace fill {
 
-// Every failure a fill job knows about. Guards catch this type and nothing else.
+// Every failure a fill job knows about. Guards catch this type and nothing else, a StalledLoop
+// excepted.
 class FillError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -21,6 +22,23 @@ public:
 private:
     std::string file_;
     int line_;
+};
+
+// A loop over the data file would go round again although its last turn took no new line of
+// the data as the current line: the same line would steer the same turn for ever. Names the
+// line the stalled turn began on and the table it was filling (0: none). Guards let it pass, so
+// that it ends the whole recipe; the job counts it as one swallowed error.
+class StalledLoop : public DataError {
+public:
+    StalledLoop(std::string file, int line, const std::string& loop, int table)
+        : DataError(std::move(file), line,
+                    "a " + loop + " turn" + (table > 0 ? " at table " + std::to_string(table) : std::string()) +
+                        " read no new line of the data file; the recipe ends here"),
+          table_(table) {}
+    int Table() const { return table_; }
+
+private:
+    int table_;
 };
 
 // The data file cannot be opened or read.

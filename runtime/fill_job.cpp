@@ -138,10 +138,16 @@ void TForm1::Word1Click(TForm1*)
 
 void TForm1::RunRecipe(FillJob& job)
 {
-    if (recipe_.guard == RecipeGuard::PerSection)
-        recipe_.run(job);
-    else
-        job.Guard("recipe", [&] { recipe_.run(job); });
+    try {
+        if (recipe_.guard == RecipeGuard::PerSection)
+            recipe_.run(job);
+        else
+            job.Guard("recipe", [&] { recipe_.run(job); });
+    } catch (const StalledLoop& error) {
+        // A loop that would have gone round for ever ends the recipe here, past every guard
+        // inside it; what was filled stays, and the run counts one swallowed error.
+        job.Swallowed("recipe stopped", error);
+    }
 }
 
 } // namespace fill

@@ -39,13 +39,15 @@ public:
     void InsertIntoBookmarkName(std::string_view name, std::string_view text);
 
     // Runs body; a FillError inside it ends the body, is reported as swallowed, and gives false.
-    // The end-of-data check passes through.
+    // The end-of-data check passes through, and so does a StalledLoop, which ends the recipe.
     template <class Body>
     bool Guard(std::string_view what, Body&& body)
     {
         try {
             body();
             return true;
+        } catch (const StalledLoop&) {
+            throw;
         } catch (const FillError& error) {
             Swallowed(what, error);
             return false;
@@ -56,6 +58,7 @@ public:
     int kind = 0;
 
 private:
+    friend class TForm1;
     void Swallowed(std::string_view what, const FillError& error);
 
     TForm1& form_;

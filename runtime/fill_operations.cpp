@@ -1,5 +1,7 @@
 #include "runtime/fill_operations.h"
 
+#include "runtime/loop_progress.h"
+
 #include <string>
 
 namespace fill {
@@ -26,7 +28,9 @@ void FillRecordRows(FillJob& job, int table, int columns, int count, const After
 {
     DataFile& data = job.Data();
     FieldList& fields = job.Fields();
+    LoopProgress records(data, "record");
     while (!data.IsEndMarker()) {
+        records.BeginTurn(table);
         SplitFields(data.Current(), count, fields);
         const int row = LastRowIndex(job, table);
         for (int column = 1; column <= columns; ++column)
@@ -53,7 +57,9 @@ int FillCountedRows(FillJob& job, int table, int first_row, int columns, int cou
     DataFile& data = job.Data();
     FieldList& fields = job.Fields();
     int row = first_row;
+    LoopProgress records(data, "record");
     while (!EndsCountedRows(data, options.further_end_marker)) {
+        records.BeginTurn(table);
         SplitFields(data.Current(), count, fields);
         auto type_record = [&] {
             for (int column = 1; column <= columns; ++column)

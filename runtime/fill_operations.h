@@ -15,6 +15,9 @@ namespace fill {
 // drops the line.
 void ValueLine(FillJob& job, std::initializer_list<std::string_view> bookmarks);
 
+// The record loops below go round only after a turn has read a new current line (see
+// runtime/loop_progress.h); one that would not throws StalledLoop, which ends the recipe.
+
 // Tables.Item(table).Cell(row, column).Select, then Selection.TypeText(text); throws for a missing cell.
 void TypeIntoCell(FillJob& job, int table, int row, int column, std::string_view text);
 // Tables.Item(table).Rows.Count, the index of the table's last row; throws for a missing table.

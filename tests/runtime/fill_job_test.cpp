@@ -1,5 +1,6 @@
 #include "runtime/fill_job.h"
 #include "runtime/linux_platform.h"
+#include "runtime/loop_progress.h"
 #include "support/body_xml.h"
 #include "support/test_support.h"
 
@@ -149,6 +150,35 @@ TEST_F(FillJobTest, EndOfDataInsideAnInnerGuardIsNotSwallowed)
                         dir / "plan.txt");
     EXPECT_FALSE(after_guard);
     EXPECT_EQ(run.form->SwallowedErrors(), 0);
+}
+
+TEST_F(FillJobTest, AStalledLoopPassesEveryGuardAndEndsTheRecipeAsOneSwallowedError)
+{
+    WriteBytes(dir / "plan.txt", "value\n#1\n");
+    for (auto guard : {fill::RecipeGuard::WholeRecipe, fill::RecipeGuard::PerSection}) {
+        bool after_guard = false;
+        fill::Recipe recipe = CellRecipe([&](fill::FillJob& job) {
+            job.Data().ReadCurrent();
+            fill::LoopProgress lots(job.Data(), "lot");
+            job.Guard("section", [&] {
+                job.Guard("record", [&] {
+                    lots.BeginTurn(7);
+                    lots.BeginTurn(9);
+                });
+            });
+            after_guard = true;
+        });
+        recipe.guard = guard;
+        JobRun run = RunJob(recipe, dir / "plan.txt");
+        EXPECT_FALSE(run.escaped) << *run.escaped;
+        EXPECT_FALSE(after_guard);
+        EXPECT_EQ(run.form->SwallowedErrors(), 1);
+        ASSERT_EQ(run.platform->reports.size(), 1u);
+        EXPECT_EQ(run.platform->reports[0], "recipe stopped: " + (dir / "plan.txt").string() +
+                                                ":2: a lot turn at table 7 read no new line of the data file; "
+                                                "the recipe ends here");
+        EXPECT_EQ(run.Document().CellText(1, 1, 1), "value");
+    }
 }
 
 TEST_F(FillJobTest, InsertIntoBookmarkNameVariants)
