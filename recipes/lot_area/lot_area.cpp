@@ -1,6 +1,7 @@
 #include "recipes/lot_area/lot_area.h"
 
 #include "runtime/fill_operations.h"
+#include "runtime/loop_progress.h"
 
 #include <initializer_list>
 #include <string>
@@ -41,7 +42,9 @@ void ValueLines(FillJob& job)
 void SeekSectionSeven(FillJob& job)
 {
     DataFile& data = job.Data();
+    LoopProgress seek(data, "section 7 seek");
     for (;;) {
+        seek.BeginTurn();
         if (data.AtEnd())
             throw EndOfDataReached{};
         data.ReadCurrent();

@@ -1,6 +1,7 @@
 #include "recipes/lot_sections/lot_sections.h"
 
 #include "runtime/fill_operations.h"
+#include "runtime/loop_progress.h"
 
 #include <initializer_list>
 #include <optional>
@@ -70,8 +71,11 @@ void DiscardedSection(FillJob& job, std::string_view code)
 {
     DataFile& data = job.Data();
     data.SeekSection(code);
-    while (!data.IsEndMarker())
+    LoopProgress lines(data, "discarded record");
+    while (!data.IsEndMarker()) {
+        lines.BeginTurn();
         data.ReadCurrent();
+    }
 }
 
 // Each seek starts with the current line: line 21 for section "7", then the end marker of the

@@ -2,6 +2,7 @@
 
 #include "recipes/plan_text/plan_text_steps.h"
 #include "runtime/fill_operations.h"
+#include "runtime/loop_progress.h"
 
 #include <initializer_list>
 #include <string>
@@ -54,7 +55,9 @@ void StartBody(FillJob& job) { job.Data().ReadCurrent(); }
 void FillCellBlock(FillJob& job, int table, int size)
 {
     DataFile& data = job.Data();
+    LoopProgress blocks(data, "line block");
     while (!data.IsEndMarker()) {
+        blocks.BeginTurn(table);
         std::vector<std::string> block{data.Current()};
         for (int k = 2; k <= size; ++k)
             block.push_back(data.ReadValue());

@@ -1,5 +1,6 @@
 #include "recipes/repeated_blocks/block_steps.h"
 #include "recipes/repeated_blocks/repeated_blocks.h"
+#include "runtime/loop_progress.h"
 
 #include <string>
 
@@ -51,7 +52,9 @@ void FillGroups(FillJob& job)
 {
     DataFile& data = job.Data();
     int table = TitleTableOfBlock(0);
+    LoopProgress groups(data, "group");
     for (int block = 1;; ++block) {
+        groups.BeginTurn(table);
         if (job.kind == 1)
             TitleAndRecords(job, table);
         if (!data.Current().empty())

@@ -1,6 +1,7 @@
 #include "recipes/repeated_blocks/repeated_blocks.h"
 
 #include "recipes/repeated_blocks/block_steps.h"
+#include "runtime/loop_progress.h"
 
 #include <string>
 
@@ -71,9 +72,11 @@ void FillGroups(FillJob& job, const BlockLayout& layout)
     DataFile& data = job.Data();
     int table = TitleTableOfBlock(0);
     int block = 0;
+    LoopProgress groups(data, "group");
     // A kind other than 1 or 2 reads nothing more: it ends the fill as the end of the data
     // would, rather than going round without reading.
     while (job.kind == 1 || job.kind == 2) {
+        groups.BeginTurn(table);
         if (job.kind == 1)
             TitleAndRecords(job, table, layout);
         if (!data.Current().empty())

@@ -9,6 +9,8 @@
 #include "recipes/row_sections/row_sections.h"
 #include "recipes/table_blocks/block_sections.h"
 
+#include "runtime/loop_progress.h"
+
 namespace fill::row_sections {
 
 namespace {
@@ -32,7 +34,9 @@ void FillTrailingRows(FillJob& job, TableNumbers& numbers)
     data.ReadCurrent();
     numbers.table += 2;
     int row = 2;
+    LoopProgress records(data, "record");
     while (!data.AtEnd() || !data.StartsWith('#')) {
+        records.BeginTurn(numbers.table);
         SplitFields(data.Current(), 7, fields);
         for (int column = 1; column <= 5; ++column)
             TypeIntoCell(job, numbers.table, row, column, fields[column]);

@@ -9,6 +9,8 @@
 #include "recipes/row_sections/row_sections.h"
 #include "recipes/table_blocks/block_sections.h"
 
+#include "runtime/loop_progress.h"
+
 namespace fill::row_sections {
 
 namespace {
@@ -49,8 +51,10 @@ void RunRowSections(FillJob& job, Section3&& section_3)
 {
     TableNumbers numbers{.table = 1, .template_table = 2};
     table_blocks::RunSection(job, "section 1", [&] {
-        while (FillRowsBlock(job, numbers)) {
-        }
+        LoopProgress blocks(job.Data(), "section 1 block");
+        do {
+            blocks.BeginTurn(numbers.table + 1);
+        } while (FillRowsBlock(job, numbers));
     });
     table_blocks::RunSection(job, "section 2",
                              [&] { table_blocks::FillHeaderAndRowsSection(job, numbers, 2); });

@@ -1,5 +1,7 @@
 #include "recipes/table_blocks/block_sections.h"
 
+#include "runtime/loop_progress.h"
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ bool FillHeaderBlock(FillJob& job, TableNumbers& numbers, int columns, int count
     return true;
 }
 
+void FillHeaderBlocks(FillJob& job, TableNumbers& numbers, int columns, int count)
+{
+    LoopProgress blocks(job.Data(), "section 1 block");
+    do {
+        blocks.BeginTurn(numbers.table);
+    } while (FillHeaderBlock(job, numbers, columns, count));
+}
+
 void FillHeaderAndRowsSection(FillJob& job, TableNumbers& numbers, int kind, CountedRowsOptions options)
 {
     if (job.kind != kind)
@@ -82,7 +92,9 @@ void FillGroupedSection(FillJob& job, TableNumbers& numbers, int line_a_row)
     TypeIntoCell(job, numbers.table - 2, line_a_row, 2, data.ReadValue());
     data.ReadCurrent();
     // The first group header is taken whatever its first character; "$" starts every later one.
+    LoopProgress groups(data, "group");
     while (!data.StartsWith('#')) {
+        groups.BeginTurn(numbers.table);
         const std::string group_header(WithoutFirstCharacter(data.Current()));
         TypeIntoCell(job, numbers.table - 1, 1, 2, group_header);
         data.ReadCurrent();
@@ -101,8 +113,11 @@ void SkipSection(FillJob& job)
     DataFile& data = job.Data();
     data.ReadValue();
     data.ReadCurrent();
-    while (!data.StartsWith('#'))
+    LoopProgress lines(data, "skipped line");
+    while (!data.StartsWith('#')) {
+        lines.BeginTurn();
         data.ReadCurrent();
+    }
 }
 
 void FillValueSection(FillJob& job, TableNumbers& numbers, int first_move, std::span<const int> rows)

@@ -3,6 +3,9 @@
 // value goes into a table found by its number, so the recipes keep a running table number that
 // each section and each inserted copy moves on by fixed amounts. Sections are kind-numbered and
 // each runs under a guard of its own; the kind is read again between sections, outside them.
+// Every loop here goes round only after a turn has read a new current line (LoopProgress): a
+// loop that would repeat a turn for ever ends the whole recipe with StalledLoop instead, which
+// the section guards let pass.
 #include "runtime/fill_job.h"
 #include "runtime/fill_operations.h"
 
@@ -43,6 +46,10 @@ void InsertBlockCopy(FillJob& job, int header_template, int rows_template, int n
 // from tables S - 1 and S in front of table T + 2 and T moves on by 2. Returns whether another
 // block follows. Throws on a failure (the caller's section guard ends the section).
 bool FillHeaderBlock(FillJob& job, TableNumbers& numbers, int columns, int count);
+
+// Section 1's blocks: FillHeaderBlock while it gives that another block follows. Throws on a
+// failure, and StalledLoop should a block read no new current line.
+void FillHeaderBlocks(FillJob& job, TableNumbers& numbers, int columns, int count);
 
 // A header-and-rows section, when K = `kind`: T moves on by 2; line a into (2, 2) of table T,
 // the four-column records into table T + 1 from row 2 (options as the recipe gives them).

@@ -19,10 +19,7 @@ constexpr int kValueRows[] = {2, 3, 5, 6, 9, 11, 10};
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2, .template_table = 3};
-    RunSection(job, "section 1", [&] {
-        while (FillHeaderBlock(job, numbers, 6, 7)) {
-        }
-    });
+    RunSection(job, "section 1", [&] { FillHeaderBlocks(job, numbers, 6, 7); });
     RunSection(job, "section 2", [&] { FillHeaderAndRowsSection(job, numbers, 2); });
     ReadKind(job);
     numbers.table += 4;

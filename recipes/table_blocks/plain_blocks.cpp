@@ -18,10 +18,7 @@ constexpr int kValueRows[] = {2, 4, 5, 6, 7, 8, 3};
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2, .template_table = 3};
-    RunSection(job, "section 1", [&] {
-        while (FillHeaderBlock(job, numbers, 8, 8)) {
-        }
-    });
+    RunSection(job, "section 1", [&] { FillHeaderBlocks(job, numbers, 8, 8); });
     RunSection(job, "section 2", [&] { FillHeaderAndRowsSection(job, numbers, 2); });
     ReadKind(job);
     numbers.table += 1;

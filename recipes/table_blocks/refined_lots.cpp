@@ -9,8 +9,14 @@
 // The target holds table 1 and the first lot's eight tables; for every further lot the whole
 // lot template document, open in a second Word, is pasted at the end, and the lot starts three
 // tables past the previous lot's value table.
+// A lot that read no new current line (the data ends inside its section 1, or the document has
+// not the lot's tables, so that section 1 fails at its first cell) would be followed by the
+// same lot again for ever, each time with one more copy of the lot template: the lots loop
+// ends the recipe instead, before that copy, with the lots filled so far kept.
 #include "recipes/table_blocks/block_sections.h"
 #include "recipes/table_blocks/table_blocks.h"
+
+#include "runtime/loop_progress.h"
 
 namespace fill::table_blocks {
 
@@ -29,8 +35,10 @@ void LotHead(FillJob& job)
 // Section 1 of a lot: its blocks, each under the section's guard, the lot head before each.
 void FillLotBlocks(FillJob& job, TableNumbers& numbers)
 {
+    LoopProgress blocks(job.Data(), "section 1 block");
     bool another_block = true;
     while (another_block) {
+        blocks.BeginTurn(numbers.table);
         LotHead(job);
         another_block = false;
         RunSection(job, "section 1", [&] { another_block = FillHeaderBlock(job, numbers, 8, 8); });
@@ -62,6 +70,8 @@ void AppendLotTemplate(FillJob& job)
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2};
+    LoopProgress lots(job.Data(), "lot");
+    lots.BeginTurn(numbers.table);
     for (;;) {
         // Every lot's block copies are taken from that lot's own first block (tables T and
         // T + 1 at its start), as the first lot's are. Taking the table number current when
@@ -78,8 +88,11 @@ void Run(FillJob& job)
         ReadKind(job);
         if (job.kind != 1)
             break;
-        AppendLotTemplate(job);
         numbers.table += 3;
+        // The next lot's turn begins before its copy of the lot template: a lot that read no
+        // new line ends the recipe here, and no copy is pasted for a lot that would repeat it.
+        lots.BeginTurn(numbers.table);
+        AppendLotTemplate(job);
     }
     // The lot template's Word stays open with it.
     job.SecondWord().Disconnect();

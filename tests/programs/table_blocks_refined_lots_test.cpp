@@ -1,5 +1,6 @@
 // fill-refined-lots: its fill job run in this process with the lot template in a folder of the
 // test's own, its Word calls, and the program on its shipped example.
+#include "programs/bounded_run.h"
 #include "programs/table_blocks_fixtures.h"
 
 #include "recipes/table_blocks/table_blocks.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -272,6 +275,120 @@ TEST(RefinedLotsCalls, TwoWordsOpenedShownAndTheLotTemplateAppended)
     EXPECT_EQ(std::count(log.begin(), log.end(), append.front()), 1);
     EXPECT_EQ(log.back(), "W2 Disconnect()");
     EXPECT_TRUE(platform.swallowed.empty());
+}
+
+// The program copied into a folder of the test's own with the lot template it is given, run
+// on a data file beside the target; a run that would never end is killed and fails the test.
+class RefinedLotsProgramRun : public ::testing::Test {
+protected:
+    enum class LotTemplate { Right, WithoutTables };
+    enum class TargetLots { First, None };
+
+    ProgramRun Run(const std::string& data, LotTemplate lot_template, TargetLots target_lots)
+    {
+        fs::remove_all(dir / "bin");
+        fs::create_directory(dir / "bin");
+        fs::copy_file(fs::path(FILL_BIN_DIR) / "fill-refined-lots", dir / "bin" / "fill-refined-lots");
+        const fs::path lot_document = dir / "bin" / std::string(kLotTemplateDocument);
+        if (lot_template == LotTemplate::Right)
+            WriteDocument(lot_document, TemplateBody("Лист уточняемого участка", LotTables()));
+        else
+            WriteDocument(lot_document, Para("Пояснительная записка") + Para("Текст без таблиц"));
+        std::vector<std::pair<std::string, Rows>> target = {{"Лист 1", kTitle}};
+        if (target_lots == TargetLots::First) {
+            const auto lot = LotTables();
+            target.insert(target.end(), lot.begin(), lot.end());
+        }
+        WriteDocument(dir / "kpt.doc", TemplateBody("КАДАСТРОВЫЙ ПЛАН ТЕРРИТОРИИ", target));
+        WriteBytes(dir / "kpt.txt", data);
+        return RunBounded(dir / "bin" / "fill-refined-lots", {(dir / "kpt.txt").string()}, dir.path());
+    }
+
+    TempDir dir;
+};
+
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> lines;
+    for (const auto& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+std::vector<std::string> StderrLines(const std::string& err)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A lot that reads no new line would be followed by the same lot for ever, each time with
+// another copy of the lot template. The lots loop ends the recipe instead: status 1, the
+// filled document written with the lots filled so far, and one line naming the stalled lot's
+// first line and first table.
+TEST_F(RefinedLotsProgramRun, ALotThatReadsNoNewLineEndsTheRecipe)
+{
+    using enum LotTemplate;
+    using enum TargetLots;
+    const std::string lot_2_cut = "Обозначение участка|:ЗУ2 / Кадастровый номер|";
+    const Tables lot_template = {
+        "Обозначение участка| / Кадастровый номер|", kBlockHeading + " / |||||||",
+        "Части участка| / Учетный номер|",           "№|Часть|Площадь|Характеристика / |||",
+        "Общие сведения| / Участок|",                TableLine(ValueTable()),
+        TableLine(kNeighbours),                      TableLine(kAgreement)};
+    struct Case {
+        const char* name;
+        std::string data;
+        LotTemplate lot_template;
+        TargetLots target_lots;
+        std::string stalled;  // "<line>: a lot turn at table <table>"
+        std::function<Tables()> tables;
+    } cases[] = {
+        {"the two bytes #1", "#1", Right, First, ":1: a lot turn at table 2",
+         [&] {
+             Tables tables = {TableLine(kTitle)};
+             tables.insert(tables.end(), lot_template.begin(), lot_template.end());
+             return tables;
+         }},
+        {"the data ends in the second lot's section 1", DataLines(Lines({Lot(1), {"#1", ":ЗУ2"}})), Right, First,
+         ":25: a lot turn at table 10",
+         [&] {
+             Tables tables = {TableLine(kTitle)};
+             const Tables lot_1 = FilledLot(1);
+             tables.insert(tables.end(), lot_1.begin(), lot_1.end());
+             tables.insert(tables.end(), lot_template.begin(), lot_template.end());
+             tables[9] = lot_2_cut;
+             return tables;
+         }},
+        {"a lot template without tables", DataLines(Lines({Lot(1), Lot(2), Lot(3)})), WithoutTables, First,
+         ":25: a lot turn at table 10",
+         [&] {
+             Tables tables = {TableLine(kTitle)};
+             const Tables lot_1 = FilledLot(1);
+             tables.insert(tables.end(), lot_1.begin(), lot_1.end());
+             return tables;
+         }},
+        {"a target without the first lot's tables", DataLines(Lines({Lot(1), Lot(2)})), Right, None,
+         ":1: a lot turn at table 2", [&] { return Tables{TableLine(kTitle)}; }},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Run(c.data, c.lot_template, c.target_lots);
+        ASSERT_NE(run.status, kKilledStatus) << c.name << ": the program did not end";
+        EXPECT_EQ(run.status, 1) << c.name << ": " << run.err;
+        const std::vector<std::string> err = StderrLines(run.err);
+        ASSERT_FALSE(err.empty()) << c.name;
+        EXPECT_EQ(err.back(), "fill-refined-lots: recipe stopped: " + (dir / "kpt.txt").string() + c.stalled +
+                                  " read no new line of the data file; the recipe ends here")
+            << c.name;
+        EXPECT_EQ(std::count_if(err.begin(), err.end(),
+                                [](const std::string& line) { return line.find("recipe stopped") != std::string::npos; }),
+                  1)
+            << c.name;
+        ASSERT_EQ(run.out, (dir / "kpt.filled.docx").string() + "\n") << c.name;
+        EXPECT_EQ(TablesOf(*engine::Document::Load(dir / "kpt.filled.docx")), c.tables()) << c.name;
+    }
 }
 
 TEST(RefinedLotsProgram, ShippedExampleWithTheLotTemplateBesideTheProgram)
