@@ -114,10 +114,9 @@ protected:
             report.push_back("round trip: nothing written");
             return;
         }
-        const auto differences = EntryDifferences(testing_support::ReadPackageEntries(input_), testing_support::ReadPackageEntries(output));
+        const auto differences = EntryDifferences(baseline_.entries, testing_support::ReadPackageEntries(output));
         Report("round trip", differences, report);
-        if (!differences.empty())  // an unchanged package has no fault its input lacked
-            Report("round trip", NewFaults(output, {baseline_}), report);
+        Report("round trip", NewFaults(output, {baseline_}), report);
     }
 
     // Step 2: every table and bookmark operation in this process, then a save.
