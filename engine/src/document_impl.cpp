@@ -149,14 +149,14 @@ Node DocumentImpl::LastBodyParagraph() {
     Node last = LastBlockIn(body_);
     if (Is(last, "w:p")) return last;
     if (Is(last, "w:tbl")) return ParagraphAfter(last);
+    // Only an anchor for the selection until something is typed there (which marks the
+    // document changed): an unedited document is still written back byte for byte.
     Node section = body_.child("w:sectPr");
-    Touch();
     return InsertElement(body_, section, "w:p");
 }
 
 Node DocumentImpl::ParagraphAfter(Node table) {
     if (Node next = NextBlock(table); Is(next, "w:p")) return next;
-    Touch();
     return table.parent().insert_child_after("w:p", table);
 }
 

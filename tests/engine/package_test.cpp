@@ -59,6 +59,23 @@ TEST_F(PackageTest, UneditedDocumentSavesEveryEntryByteForByte) {
     EXPECT_EQ(ReadZip(dir_ / "out.docx"), original);
 }
 
+// Moving the selection to where Word always shows a paragraph (after a body's last table, into
+// an empty body) is no edit: nothing is written differently.
+TEST_F(PackageTest, SelectionAtAParagraphWordAlwaysShowsChangesNothing) {
+    for (const char* body : {"<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:sectPr/>", "<w:sectPr/>"}) {
+        Entries original = WordLikePackage();
+        original[2].second = std::string(kDeclaration) +
+                             R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)" + body +
+                             "</w:body></w:document>";
+        WriteZip(dir_ / "in.docx", original);
+        auto document = Document::Load(dir_ / "in.docx");
+        document->Select();
+        document->Selection().EndKey(engine::Unit::Story);
+        document->Save(dir_ / "out.docx");
+        EXPECT_EQ(ReadZip(dir_ / "out.docx"), original) << body;
+    }
+}
+
 TEST_F(PackageTest, FilledDocumentChangesOnlyTheMainPartAndReloads) {
     Entries original = WordLikePackage();
     WriteZip(dir_ / "in.docx", original);
