@@ -2,6 +2,7 @@
 
 #include "navigation.h"
 #include "id_pool.h"
+#include "parsed_part_checks.h"
 
 #include <engine/errors.h>
 
@@ -57,6 +58,9 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     if (!ParseXml(main_, *main->data, error)) {
         throw LoadError(name_ + ": " + main_part_ + " is not well-formed XML: " + error);
     }
+    if (std::string problem = ParsedPartProblem(main_); !problem.empty()) {
+        throw LoadError(name_ + ": refused: " + main_part_ + " " + problem);
+    }
     body_ = main_.document_element().child("w:body");
     if (!body_) throw LoadError(name_ + ": " + main_part_ + " has no document body");
     tables_.Reset(body_);
@@ -92,6 +96,10 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
         // Replacing a damaged part with a blank one would lose what it holds when it is written back.
         part.xml.reset();
         throw Error(name + " cannot be read" + (error.empty() ? std::string() : ": " + error));
+    }
+    if (std::string problem = entry ? ParsedPartProblem(part.xml) : std::string(); !problem.empty()) {
+        part.xml.reset();
+        throw Error(name + " cannot be read: it " + problem);
     }
     if (!entry) {
         Node declaration = part.xml.append_child(pugi::node_declaration);

@@ -1,5 +1,8 @@
 #include "package.h"
 
+#include "entry_checks.h"
+#include "entry_reading.h"
+
 #include <engine/errors.h>
 
 #include <zip.h>
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace engine {
 
@@ -25,11 +29,6 @@ struct ZipSourceFree {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 using ZipSourceHandle = std::unique_ptr<zip_source_t, ZipSourceFree>;
-
-struct ZipFileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
 
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -59,6 +58,11 @@ std::string ReadFile(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, code)) {
         throw LoadError(file.string() + ": cannot be read: it is a directory");
     }
+    // The whole file is held in memory while its entries are read.
+    const std::uintmax_t size = std::filesystem::file_size(file, code);
+    if (!code && size > kMaxPackageBytes) {
+        throw LoadError(file.string() + ": refused: the file is larger than " + std::to_string(kMaxPackageBytes >> 20) + " MB");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw LoadError(file.string() + ": cannot be read: " + std::strerror(errno));
@@ -66,25 +70,6 @@ std::string ReadFile(const std::filesystem::path& file) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw LoadError(file.string() + ": cannot be read: input error");
     return bytes;
-}
-
-std::string ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, const std::string& file, const std::string& name) {
-    ZipFileHandle entry(zip_fopen_index(archive, index, 0));
-    if (!entry) {
-        throw LoadError(file + ": damaged package: entry \"" + name + "\" cannot be opened: " + zip_strerror(archive));
-    }
-    std::string data(size, '\0');
-    zip_uint64_t done = 0;
-    while (done < size) {
-        zip_int64_t got = zip_fread(entry.get(), data.data() + done, size - done);
-        if (got < 0) {
-            throw LoadError(file + ": damaged package: entry \"" + name + "\": " + zip_file_strerror(entry.get()));
-        }
-        if (got == 0) break;
-        done += static_cast<zip_uint64_t>(got);
-    }
-    data.resize(done);
-    return data;
 }
 
 // Reads back what a closed in-memory archive wrote into its buffer source.
@@ -136,18 +121,24 @@ Package Package::Read(const std::filesystem::path& file) {
     source.release();  // the archive owns it now
 
     Package package;
+    std::set<std::string> names;
+    std::uint64_t package_left = kMaxPackageBytes;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_uint64_t index = static_cast<zip_uint64_t>(i);
         const char* entry_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
-        zip_stat_t stat;
-        if (!entry_name || zip_stat_index(archive.get(), index, 0, &stat) < 0) {
-            throw LoadError(name + ": damaged package: " + zip_strerror(archive.get()));
-        }
+        if (!entry_name) throw LoadError(name + ": damaged package: " + zip_strerror(archive.get()));
         PackageEntry entry;
         entry.name = entry_name;
-        entry.directory = !entry.name.empty() && entry.name.back() == '/';
-        std::string data = entry.directory ? std::string() : ReadEntry(archive.get(), index, stat.size, name, entry.name);
+        auto refuse = [&](const std::string& what) { return LoadError(name + ": refused: entry \"" + entry.name + "\" " + what); };
+        if (std::string problem = EntryNameProblem(entry.name); !problem.empty()) throw refuse(problem);
+        // Part names differ by more than case; the same name twice could never be written back.
+        if (!names.insert(Lower(entry.name)).second) throw refuse("appears more than once");
+        entry.directory = entry.name.back() == '/';
+        std::string data = entry.directory ? std::string() : ReadEntryBytes(archive.get(), index, name, entry.name, package_left);
+        if (IsXmlEntry(entry.name) && DeclaresDocumentType(data)) {
+            throw refuse("holds a document type declaration (DOCTYPE), which packages must not contain");
+        }
         entry.data = std::make_shared<const std::string>(std::move(data));
         package.entries_.push_back(std::move(entry));
     }
@@ -211,18 +202,17 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
     std::string bytes = SourceBytes(buffer.get());
 
     auto [temporary, handle] = CreateTemporary(file);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) == bytes.size() && std::fflush(handle.get()) == 0;
-    int write_errno = errno;
-    bool closed = std::fclose(handle.release()) == 0;
-    std::error_code code;
-    if (!written || !closed) {
-        std::filesystem::remove(temporary, code);
-        throw Error(name + ": cannot be written: " + std::strerror(write_errno));
-    }
-    std::filesystem::rename(temporary, file, code);
-    if (code) {
-        std::filesystem::remove(temporary, code);
-        throw Error(name + ": cannot be written: " + code.message());
+    // The first error is the one reported; removing the temporary file must not replace it.
+    int failure = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size() || std::fflush(handle.get()) != 0) failure = errno;
+    if (std::fclose(handle.release()) != 0 && failure == 0) failure = errno;
+    std::error_code renamed;
+    if (failure == 0) std::filesystem::rename(temporary, file, renamed);
+    if (failure != 0 || renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        const std::string reason = failure != 0 ? std::strerror(failure) : renamed.message();
+        throw Error(name + ": cannot be written: " + reason);
     }
 }
 

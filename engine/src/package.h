@@ -18,7 +18,9 @@ struct PackageEntry {
 // The entries of an Office Open XML package, in their order, held in memory.
 class Package {
 public:
-    // Reads a file; throws LoadError naming it when it is missing, a legacy binary document or not a zip.
+    // Reads a file; throws LoadError naming it when it is missing, a legacy binary document or not
+    // a zip, and naming the entry when one escapes the package, appears twice, is encrypted,
+    // passes a size limit (entry_reading.h) or is XML with a document type declaration.
     static Package Read(const std::filesystem::path& file);
 
     // Null when there is no entry of that name (part names compare case-insensitively).

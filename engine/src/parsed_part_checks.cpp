@@ -1,0 +1,27 @@
+#include "parsed_part_checks.h"
+
+namespace engine {
+
+std::string ParsedPartProblem(const pugi::xml_document& document) {
+    for (pugi::xml_node top = document.first_child(); top; top = top.next_sibling()) {
+        if (top.type() == pugi::node_doctype) return "holds a document type declaration (DOCTYPE), which packages must not contain";
+    }
+    // Depth-first through first child, next sibling and parent links: no stack, no recursion.
+    int depth = 0;
+    pugi::xml_node n = document.first_child();
+    while (n) {
+        if (n.first_child()) {
+            n = n.first_child();
+            if (++depth > kMaxNesting) return "nests elements more than " + std::to_string(kMaxNesting) + " deep";
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return {};
+}
+
+} // namespace engine

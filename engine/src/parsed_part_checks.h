@@ -1,0 +1,18 @@
+#pragma once
+// Checks on a parsed XML part before the engine works on it.
+#include <pugixml.hpp>
+
+#include <string>
+
+namespace engine {
+
+// Deepest element nesting a parsed part may have. Documents nest a few dozen levels (tables in
+// tables, content controls, drawings); a thousand leaves ample room while keeping every walk
+// over the tree, and pugixml's own recursive node removal, far from the stack's end and fast.
+inline constexpr int kMaxNesting = 1000;
+
+// What makes a parsed part unusable: empty when it is fine; else that its elements nest deeper
+// than kMaxNesting or that it holds a document type declaration.
+std::string ParsedPartProblem(const pugi::xml_document& document);
+
+} // namespace engine
