@@ -3,6 +3,7 @@
 #include "runtime/fill_job.h"
 #include "runtime/linux_platform.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -18,6 +19,9 @@ enum ExitStatus { kComplete = 0, kGuardSwallowed = 1, kFailed = 2 };
 
 int RunProgram(int argc, char** argv, const Recipe& recipe)
 {
+    // Past the file-size limit a write then fails with EFBIG, which the save reports and cleans
+    // up after, instead of the signal killing the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv, argv + argc);
     LinuxPlatform platform;
     TForm1 Form1(platform, recipe, arguments);
