@@ -102,7 +102,7 @@ void CopyKind(DocumentImpl& source, const KindInfo& kind, const std::set<std::st
     try {
         for (Node n : ElementsIn(wrapper)) {
             for (pugi::xml_attribute a : n.attributes()) {
-                if (!IsRelationshipAttribute(a.name(), out.namespaces) || out.relationships.count(a.value())) continue;
+                if (!IsRelationshipAttribute(n, a.name(), out.namespaces) || out.relationships.count(a.value())) continue;
                 if (auto relationship = FindRelationship(source, out.part, a.value())) out.relationships.emplace(a.value(), std::move(*relationship));
             }
         }

@@ -227,7 +227,7 @@ void Copy(DocumentImpl& document) {
     clipboard.namespaces = UsedNamespaces(document.main_.document_element(), root);
     for (Node n : ElementsIn(root)) {
         for (pugi::xml_attribute a : n.attributes()) {
-            if (!IsRelationshipAttribute(a.name(), clipboard.namespaces) || clipboard.relationships.count(a.value())) continue;
+            if (!IsRelationshipAttribute(n, a.name(), clipboard.namespaces) || clipboard.relationships.count(a.value())) continue;
             if (auto relationship = FindRelationship(document, document.main_part_, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
         }
     }

@@ -39,10 +39,17 @@ Namespaces UsedNamespaces(Node source_root, Node fragment) {
     return namespaces;
 }
 
-bool IsRelationshipAttribute(std::string_view name, const Namespaces& namespaces) {
+bool IsRelationshipAttribute(Node element, std::string_view name, const Namespaces& namespaces) {
     if (LocalNameOf(name) == "relid") return true;
-    auto it = namespaces.find(std::string(PrefixOf(name)));
-    return it != namespaces.end() && (it->second == kRelationshipsNs || it->second == kStrictRelationshipsNs);
+    const std::string_view prefix = PrefixOf(name);
+    if (prefix.empty()) return false;
+    auto is_relationships = [](std::string_view uri) { return uri == kRelationshipsNs || uri == kStrictRelationshipsNs; };
+    const std::string declaration = "xmlns:" + std::string(prefix);
+    for (Node n = element; n; n = n.parent()) {
+        if (pugi::xml_attribute uri = n.attribute(declaration.c_str())) return is_relationships(uri.value());
+    }
+    auto it = namespaces.find(std::string(prefix));
+    return it != namespaces.end() && is_relationships(it->second);
 }
 
 namespace {

@@ -18,7 +18,9 @@ Namespaces UsedNamespaces(Node source_root, Node content);
 // Declares each prefix on `target_root`; a prefix the target binds to another URI is renamed
 // in `content`. Returns the prefixes as content uses them now.
 Namespaces DeclareNamespaces(Node target_root, Node content, const Namespaces& namespaces);
-// True for an attribute holding a relationship id: one in the relationships namespace, or o:relid.
-bool IsRelationshipAttribute(std::string_view name, const Namespaces& namespaces);
+// True for an attribute of `element` holding a relationship id: one in the relationships
+// namespace, or o:relid. Its prefix is looked up on the element and its ancestors first (content
+// may declare it itself), then in `namespaces`.
+bool IsRelationshipAttribute(Node element, std::string_view name, const Namespaces& namespaces);
 
 } // namespace engine

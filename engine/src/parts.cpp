@@ -241,7 +241,7 @@ void CarryRelationships(DocumentImpl& document, const std::string& to, Node cont
     for (Node n : ElementsIn(content)) {
         std::vector<pugi::xml_attribute> dangling;
         for (pugi::xml_attribute a : n.attributes()) {
-            if (!IsRelationshipAttribute(a.name(), namespaces)) continue;
+            if (!IsRelationshipAttribute(n, a.name(), namespaces)) continue;
             auto found = relationships.find(a.value());
             if (found == relationships.end()) {
                 // The source had nothing behind this id; here the same id may name another part.

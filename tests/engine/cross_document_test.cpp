@@ -159,6 +159,37 @@ TEST_F(CrossDocumentPaste, CarriedPartBringsThePartsItRefersTo) {
     EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value(), "chart1_1.xml");
 }
 
+TEST_F(CrossDocumentPaste, ReferenceWhosePrefixTheContentDeclaresIsCarried) {
+    // As a SmartArt drawing names its parts: the relationships prefix declared on the element.
+    WriteZip(dir_ / "smart.docx",
+             {{"[Content_Types].xml", kTypes + "</Types>"},
+              {"_rels/.rels", kPackageRels},
+              {"word/document.xml",
+               DocumentXml("", R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:drawing><wp:inline><wp:docPr id="1" name="Diagram"/><a:graphic><a:graphicData>)"
+                               R"(<dgm:relIds xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:rel="http://schemas.openxmlformats.org/officeDocument/2006/relationships" rel:dm="rId4"/>)"
+                               R"(</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>)")},
+              {"word/_rels/document.xml.rels",
+               R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/diagramData" Target="diagrams/data1.xml"/></Relationships>)"},
+              {"word/diagrams/data1.xml", "<dgm:dataModel/>"}});
+    auto a = Document::Load(dir_ / "a.docx");
+    auto smart = Document::Load(dir_ / "smart.docx");
+    smart->SelectTable(1);
+    smart->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    a->Selection().Paste();
+    a->Save(dir_ / "out.docx");
+
+    Entries saved = ReadZip(dir_ / "out.docx");
+    pugi::xml_document main, rels;
+    ASSERT_TRUE(main.load_string(EntryOf(saved, "word/document.xml").c_str()));
+    ASSERT_TRUE(rels.load_string(EntryOf(saved, "word/_rels/document.xml.rels").c_str()));
+    const std::string id = main.select_node("//dgm:relIds").node().attribute("rel:dm").value();
+    ASSERT_FALSE(id.empty());
+    EXPECT_NE(id, "rId4");  // A's rId4 would be another part, or none
+    EXPECT_STREQ(rels.select_node(("//Relationship[@Id='" + id + "']/@Target").c_str()).attribute().value(), "diagrams/data1.xml");
+    EXPECT_EQ(EntryOf(saved, "word/diagrams/data1.xml"), "<dgm:dataModel/>");
+}
+
 TEST_F(CrossDocumentPaste, PastingTwiceCopiesThePartsTwice) {
     auto a = Document::Load(dir_ / "a.docx");
     auto b = Document::Load(dir_ / "b.docx");
