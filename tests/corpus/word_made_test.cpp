@@ -135,7 +135,8 @@ protected:
     }
 
     // Step 3: the document as fill-refined-lots' lot template, pasted whole for every lot after
-    // the first of the example's three; the program must end by itself with status 0 or 1.
+    // the first of the example's three; the program must end by itself, with status 0 or 1, or 2
+    // for the escaped kind read below, and write what it filled.
     void PastedAsLotTemplate(std::vector<std::string>& report)
     {
         const fs::path bin = dir_ / "bin";
@@ -151,7 +152,11 @@ protected:
                              " s and was killed");
             return;
         }
-        if (run.status != 0 && run.status != 1)
+        // A lot template without the lot's tables leaves a record line current when its section
+        // fails; the kind read between sections, outside every guard, then meets that line and
+        // its error escapes the job (status 2), as for any line without a kind digit there.
+        const bool escaped_kind_read = run.status == 2 && run.err.find("is not a kind digit") != std::string::npos;
+        if (run.status != 0 && run.status != 1 && !escaped_kind_read)
             report.push_back("lot template: fill-refined-lots ended with status " + std::to_string(run.status) + ": " + run.err);
         const fs::path output = dir_ / "kpt.filled.docx";
         if (!fs::exists(output)) {

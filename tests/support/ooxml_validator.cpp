@@ -87,7 +87,14 @@ std::string ErrorKind(std::string_view id, std::string_view part, std::string_vi
     }
     if (quoted)
         normalised += "…";
-    return std::string(id) + " in " + std::string(part) + ": " + normalised;
+    // A part copied under a fresh name ("footer1_2.xml") is of the kind of the part it copies.
+    std::string base(part);
+    const size_t dot = base.rfind('.');
+    size_t cut = base.rfind('_', dot);
+    if (dot != std::string::npos && cut != std::string::npos && cut + 1 < dot &&
+        base.find_first_not_of("0123456789", cut + 1) == dot)
+        base.erase(cut, dot - cut);
+    return std::string(id) + " in " + base + ": " + normalised;
 }
 
 std::set<std::string> ValidatorErrorKinds(const fs::path& validator, const fs::path& file)

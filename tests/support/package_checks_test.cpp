@@ -149,6 +149,14 @@ TEST(ErrorKind, QuotedValuesAreOneKind)
     EXPECT_EQ(ErrorKind("Sch_X", "/word/a.xml", "value 'x\ny"), "Sch_X in /word/a.xml: value '…");
 }
 
+TEST(ErrorKind, PartCopiedUnderAFreshNameIsThePartsKind)
+{
+    using testing_support::ErrorKind;
+    EXPECT_EQ(ErrorKind("Sch_X", "/word/footer1_12.xml", "d"), "Sch_X in /word/footer1.xml: d");
+    EXPECT_EQ(ErrorKind("Sch_X", "/word/my_part.xml", "d"), "Sch_X in /word/my_part.xml: d");
+    EXPECT_EQ(ErrorKind("Sch_X", "/word/footer_.xml", "d"), "Sch_X in /word/footer_.xml: d");
+}
+
 TEST(NewKinds, KindsNoInputHad)
 {
     EXPECT_EQ(testing_support::NewKinds({{"a"}, {"b"}}, {"a", "b", "c"}), std::vector<std::string>{"c"});
