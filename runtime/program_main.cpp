@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <exception>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ namespace fill {
 namespace {
 
 enum ExitStatus { kComplete = 0, kGuardSwallowed = 1, kFailed = 2 };
+
+// The report of memory running out, naming the file and the step: "X.doc: out of memory while
+// opening the document" (the bare "std::bad_alloc" says neither).
+std::string OutOfMemory(const std::filesystem::path& file, const std::string& step)
+{
+    return (file.empty() ? std::string() : file.string() + ": ") + "out of memory while " + step;
+}
 
 } // namespace
 
@@ -30,6 +38,8 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     std::optional<std::string> escaped;
     try {
         Form1.FormCreate();
+    } catch (const std::bad_alloc&) {
+        escaped = OutOfMemory(Form1.TargetPath(), Form1.DocumentOpened() ? "filling the document" : "opening the document");
     } catch (const std::exception& error) {
         escaped = error.what();
     }
@@ -45,6 +55,9 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     if (Form1.DocumentOpened()) {
         try {
             std::cout << platform.WriteFilledCopy(Form1.TargetPath()).string() << '\n';
+        } catch (const std::bad_alloc&) {
+            std::cerr << recipe.program << ": " << OutOfMemory(FilledCopyPath(Form1.TargetPath()), "writing the filled copy") << '\n';
+            status = kFailed;
         } catch (const std::exception& error) {
             std::cerr << recipe.program << ": " << error.what() << '\n';
             status = kFailed;

@@ -96,6 +96,21 @@ TEST_F(HostileTargetTest, RefusedBeforeAnyWorkWithNothingWritten)
     }
 }
 
+TEST_F(HostileTargetTest, OutOfMemoryNamesTheFileAndTheStep)
+{
+    // A 300 MB entry (within the limits) under a 200 MB address-space limit.
+    std::string chunk(1 << 20, 'a');
+    for (size_t i = 0; i < chunk.size(); i += 500)
+        chunk[i] = static_cast<char>('0' + (i / 500) % 10);
+    auto entries = raw_zip::MinimalPackage("<w:p/>");
+    entries.push_back(raw_zip::Repeated("word/media/large.bin", chunk, 300));
+    raw_zip::Write(target_, entries);
+    const ProgramRun run = RunLotBookmarks(folder_.path(), scratch_.path(), "ulimit -v 200000;");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "fill-lot-bookmarks: " + target_.string() + ": out of memory while opening the document\n");
+    EXPECT_EQ(Names(folder_.path()), (std::vector<std::string>{"lot.doc", "lot.txt"}));
+}
+
 class UnwritableOutputTest : public HostileTargetTest {
 protected:
     void SetUp() override
