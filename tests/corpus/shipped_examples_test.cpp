@@ -1,7 +1,7 @@
 // Every shipped example filled by its program: the filled document must hold no structural
 // fault and no kind of validator error that its template (and, for fill-refined-lots, the lot
 // template beside the program) did not already have.
-#include "corpus/bounded_program.h"
+#include "support/bounded_run.h"
 #include "corpus/output_faults.h"
 #include "support/ooxml_validator.h"
 #include "support/test_support.h"
@@ -53,7 +53,7 @@ TEST_P(ShippedExample, FilledWithoutNewFaults)
     fs::copy_file(folder / (name + ".doc"), dir / (name + ".doc"));
     fs::copy_file(folder / (name + ".txt"), dir / (name + ".txt"));
 
-    const auto run = corpus_testing::RunWithin(fs::path(FILL_BIN_DIR) / program, {(dir / (name + ".txt")).string()}, dir.path(), 60);
+    const auto run = testing_support::RunBounded(fs::path(FILL_BIN_DIR) / program, {(dir / (name + ".txt")).string()}, dir.path(), 60);
     EXPECT_EQ(run.status, 0) << program << ": " << run.err;
     const fs::path output = dir / (name + ".filled.docx");
     ASSERT_TRUE(fs::exists(output)) << program << " wrote nothing";

@@ -2,7 +2,7 @@
 // program that finds nothing to fill, edited by every table and bookmark operation of the
 // engine, and pasted whole as fill-refined-lots' lot template. Each output must hold no fault
 // that its inputs did not already have. One test per document, so that ctest spreads them.
-#include "corpus/bounded_program.h"
+#include "support/bounded_run.h"
 #include "corpus/engine_operations.h"
 #include "corpus/output_faults.h"
 #include "support/package_checks.h"
@@ -105,7 +105,7 @@ protected:
     {
         fs::copy_file(input_, dir_ / "lot.doc");
         fs::copy_file(kExamples / "lot_bookmarks" / "lot_bookmarks.txt", dir_ / "lot.txt");
-        const auto run = corpus_testing::RunWithin(fs::path(FILL_BIN_DIR) / "fill-lot-bookmarks", {(dir_ / "lot.txt").string()},
+        const auto run = testing_support::RunBounded(fs::path(FILL_BIN_DIR) / "fill-lot-bookmarks", {(dir_ / "lot.txt").string()},
                                                    dir_.path(), kProgramLimitSeconds);
         if (run.status != 0)
             report.push_back("round trip: fill-lot-bookmarks ended with status " + std::to_string(run.status) + ": " + run.err);
@@ -145,9 +145,9 @@ protected:
         fs::copy_file(input_, bin / std::string(fill::table_blocks::kLotTemplateDocument));
         fs::copy_file(kExamples / "refined_lots" / "refined_lots.doc", dir_ / "kpt.doc");
         fs::copy_file(kExamples / "refined_lots" / "refined_lots.txt", dir_ / "kpt.txt");
-        const auto run = corpus_testing::RunWithin(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
+        const auto run = testing_support::RunBounded(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
                                                    kProgramLimitSeconds);
-        if (run.status == corpus_testing::kKilledStatus) {
+        if (run.status == testing_support::kKilledStatus) {
             report.push_back("lot template: fill-refined-lots did not end within " + std::to_string(kProgramLimitSeconds) +
                              " s and was killed");
             return;

@@ -1,7 +1,7 @@
 // Templates a user has annotated in Word, with a footnote, an endnote, a comment, a picture and
 // a hyperlink inside the tables the programs copy: every copy gets notes and comments of its
 // own, and the filled document holds nothing Word would repair.
-#include "programs/bounded_run.h"
+#include "support/bounded_run.h"
 #include "programs/table_blocks_fixtures.h"
 #include "support/annotated_package.h"
 #include "support/ooxml_validator.h"

@@ -1,6 +1,6 @@
 // fill-refined-lots: its fill job run in this process with the lot template in a folder of the
 // test's own, its Word calls, and the program on its shipped example.
-#include "programs/bounded_run.h"
+#include "support/bounded_run.h"
 #include "programs/table_blocks_fixtures.h"
 
 #include "recipes/table_blocks/table_blocks.h"
