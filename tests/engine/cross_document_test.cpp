@@ -121,42 +121,27 @@ TEST_F(CrossDocumentPaste, CarriedPartBringsThePartsItRefersTo) {
                rels + R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/package" Target="../embeddings/Book.xlsx"/>)"
                       R"(<Relationship Id="rId2" Type="urn:loop" Target="chart1.xml"/></Relationships>)"},
               {"word/embeddings/Book.xlsx", "the workbook"}});
-    for (int round = 0; round < 2; ++round) {
-        auto a = Document::Load(dir_ / "a.docx");
-        auto chart = Document::Load(dir_ / "chart.docx");
-        chart->SelectTable(1);
-        chart->Selection().Copy();
-        a->Selection().EndKey(Unit::Story);
-        a->Selection().Paste();
-        if (round == 1) {
-            // Into a document that already has parts of those names.
-            a->Save(dir_ / "a.docx");
-            continue;
-        }
-        a->Save(dir_ / "a-with-chart.docx");
-        Entries saved = ReadZip(dir_ / "a-with-chart.docx");
-        EXPECT_EQ(EntryOf(saved, "word/charts/chart1.xml"), "<c:chartSpace/>");
-        EXPECT_EQ(EntryOf(saved, "word/embeddings/Book.xlsx"), "the workbook");
-        pugi::xml_document chart_rels;
-        ASSERT_TRUE(chart_rels.load_string(EntryOf(saved, "word/charts/_rels/chart1.xml.rels").c_str()));
-        EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId1']/@Target").attribute().value(), "../embeddings/Book.xlsx");
-        EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value(), "chart1.xml");
-        EXPECT_THAT(EntryOf(saved, "[Content_Types].xml"), HasSubstr(R"(<Default Extension="xlsx")"));
-    }
+    // Pasted twice: the second copy finds the first's names taken.
     auto a = Document::Load(dir_ / "a.docx");
     auto chart = Document::Load(dir_ / "chart.docx");
     chart->SelectTable(1);
     chart->Selection().Copy();
-    a->Selection().EndKey(Unit::Story);
-    a->Selection().Paste();
-    a->Save(dir_ / "twice.docx");
-    Entries saved = ReadZip(dir_ / "twice.docx");
-    EXPECT_EQ(EntryOf(saved, "word/charts/chart1_1.xml"), "<c:chartSpace/>");
-    EXPECT_EQ(EntryOf(saved, "word/embeddings/Book_1.xlsx"), "the workbook");
-    pugi::xml_document chart_rels;
-    ASSERT_TRUE(chart_rels.load_string(EntryOf(saved, "word/charts/_rels/chart1_1.xml.rels").c_str()));
-    EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId1']/@Target").attribute().value(), "../embeddings/Book_1.xlsx");
-    EXPECT_STREQ(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value(), "chart1_1.xml");
+    for (int i = 0; i < 2; ++i) {
+        a->Selection().EndKey(Unit::Story);
+        a->Selection().TypeParagraph();
+        a->Selection().Paste();
+    }
+    a->Save(dir_ / "out.docx");
+    Entries saved = ReadZip(dir_ / "out.docx");
+    EXPECT_THAT(EntryOf(saved, "[Content_Types].xml"), HasSubstr(R"(<Default Extension="xlsx")"));
+    for (const std::string suffix : {"", "_1"}) {
+        EXPECT_EQ(EntryOf(saved, "word/charts/chart1" + suffix + ".xml"), "<c:chartSpace/>") << suffix;
+        EXPECT_EQ(EntryOf(saved, "word/embeddings/Book" + suffix + ".xlsx"), "the workbook") << suffix;
+        pugi::xml_document chart_rels;
+        ASSERT_TRUE(chart_rels.load_string(EntryOf(saved, "word/charts/_rels/chart1" + suffix + ".xml.rels").c_str())) << suffix;
+        EXPECT_EQ(std::string(chart_rels.select_node("//Relationship[@Id='rId1']/@Target").attribute().value()), "../embeddings/Book" + suffix + ".xlsx");
+        EXPECT_EQ(std::string(chart_rels.select_node("//Relationship[@Id='rId2']/@Target").attribute().value()), "chart1" + suffix + ".xml");
+    }
 }
 
 TEST_F(CrossDocumentPaste, ReferenceWhosePrefixTheContentDeclaresIsCarried) {

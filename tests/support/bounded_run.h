@@ -20,16 +20,7 @@ inline ProgramRun RunBounded(const fs::path& executable, const std::vector<std::
     std::string command = "timeout -s KILL " + std::to_string(limit_seconds) + " '" + executable.string() + "'";
     for (const auto& argument : arguments)
         command += " '" + argument + "'";
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-    ProgramRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(out);
-    run.err = ReadBytes(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return RunCommandLine(command, scratch);
 }
 
 } // namespace testing_support

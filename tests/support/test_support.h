@@ -152,13 +152,10 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs build/bin/<program> with the arguments, capturing its output and exit status.
-inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             const fs::path& scratch)
+// Runs a shell command line with its output redirected into scratch, capturing that output and
+// the exit status (-1 when it did not exit).
+inline ProgramRun RunCommandLine(std::string command, const fs::path& scratch)
 {
-    std::string command = std::string(FILL_BIN_DIR) + "/" + program;
-    for (const auto& argument : arguments)
-        command += " '" + argument + "'";
     const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
     command += " >'" + out.string() + "' 2>'" + err.string() + "'";
     ProgramRun run;
@@ -169,6 +166,16 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
     fs::remove(out);
     fs::remove(err);
     return run;
+}
+
+// Runs build/bin/<program> with the arguments, capturing its output and exit status.
+inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const fs::path& scratch)
+{
+    std::string command = std::string(FILL_BIN_DIR) + "/" + program;
+    for (const auto& argument : arguments)
+        command += " '" + argument + "'";
+    return RunCommandLine(command, scratch);
 }
 
 } // namespace testing_support
