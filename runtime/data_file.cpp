@@ -1,6 +1,7 @@
 #include "runtime/data_file.h"
 
 #include "runtime/loop_progress.h"
+#include "runtime/message_text.h"
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
@@ -54,8 +55,10 @@ std::optional<char32_t> CodePointAt(std::string_view text, std::size_t index) {
     return std::nullopt;
 }
 
+// The text in quotes for an error message, its control characters escaped: a NUL would cut
+// the message short, which is kept as a C string.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + EscapeControlCharacters(text) + "\"";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "runtime/linux_platform.h"
 
 #include "runtime/errors.h"
+#include "runtime/message_text.h"
 
 #include <chrono>
 #include <iostream>
@@ -28,7 +29,8 @@ std::filesystem::path LinuxPlatform::ExecutableFolder() const
 
 void LinuxPlatform::ReportSwallowed(std::string_view program, std::string_view what)
 {
-    std::cerr << program << ": " << what << '\n';
+    // One line per report, whatever the data put into it.
+    std::cerr << program << ": " << EscapeControlCharacters(what) << '\n';
 }
 
 std::filesystem::path FilledCopyPath(const std::filesystem::path& target)

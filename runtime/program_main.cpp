@@ -2,6 +2,7 @@
 
 #include "runtime/fill_job.h"
 #include "runtime/linux_platform.h"
+#include "runtime/message_text.h"
 
 #include <csignal>
 #include <exception>
@@ -34,7 +35,8 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     LinuxPlatform platform;
     TForm1 Form1(platform, recipe, arguments);
 
-    // The standard error report: there is no window to keep open for a rerun here.
+    // The standard error report, one line per message with its control characters escaped:
+    // there is no window to keep open for a rerun here.
     std::optional<std::string> escaped;
     try {
         Form1.FormCreate();
@@ -45,21 +47,25 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     }
 
     if (Form1.OpenFailure()) {
-        std::cerr << recipe.program << ": cannot open the document " << Form1.OpenFailedDocument().string() << ": "
-                  << *Form1.OpenFailure() << '\n';
+        std::cerr << recipe.program << ": "
+                  << EscapeControlCharacters("cannot open the document " + Form1.OpenFailedDocument().string() + ": " +
+                                             *Form1.OpenFailure())
+                  << '\n';
         return kFailed;
     }
     int status = escaped ? kFailed : Form1.SwallowedErrors() > 0 ? kGuardSwallowed : kComplete;
     if (escaped)
-        std::cerr << recipe.program << ": " << *escaped << '\n';
+        std::cerr << recipe.program << ": " << EscapeControlCharacters(*escaped) << '\n';
     if (Form1.DocumentOpened()) {
         try {
             std::cout << platform.WriteFilledCopy(Form1.TargetPath()).string() << '\n';
         } catch (const std::bad_alloc&) {
-            std::cerr << recipe.program << ": " << OutOfMemory(FilledCopyPath(Form1.TargetPath()), "writing the filled copy") << '\n';
+            std::cerr << recipe.program << ": "
+                      << EscapeControlCharacters(OutOfMemory(FilledCopyPath(Form1.TargetPath()), "writing the filled copy"))
+                      << '\n';
             status = kFailed;
         } catch (const std::exception& error) {
-            std::cerr << recipe.program << ": " << error.what() << '\n';
+            std::cerr << recipe.program << ": " << EscapeControlCharacters(error.what()) << '\n';
             status = kFailed;
         }
     }

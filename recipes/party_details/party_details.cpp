@@ -1,6 +1,7 @@
 #include "recipes/party_details/party_details.h"
 
 #include "runtime/fill_operations.h"
+#include "runtime/message_text.h"
 
 #include <climits>
 #include <string>
@@ -50,7 +51,7 @@ int PartyKind(const DataFile& data, std::string_view line)
     if (negative)
         value = -value;
     if (!valid || value > INT_MAX || value < INT_MIN)
-        throw DataError(data.Name(), data.LineNumber(), "party kind line \"" + std::string(line) + "\" is not an integer");
+        throw DataError(data.Name(), data.LineNumber(), "party kind line \"" + EscapeControlCharacters(line) + "\" is not an integer");
     return static_cast<int>(value);
 }
 

@@ -193,6 +193,25 @@ TEST(DataFileMarkers, EmptyLineErrorSaysWhatWasExpected) {
     }
 }
 
+TEST(DataFileMarkers, ControlCharactersOfTheLineAreEscapedInTheError) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"#\0z"s, "test.dat:1: second character of line \"#\\x00z\" is not a kind digit"},
+        {"\0"s, "test.dat:1: line \"\\x00\" has no second character where a kind digit was expected"},
+        {"#\x1B\t"s, "test.dat:1: second character of line \"#\\x1B\\t\" is not a kind digit"},
+    };
+    for (const auto& [line, message] : cases) {
+        DataFile file = Data(line + "\n");
+        file.ReadCurrent();
+        try {
+            file.KindDigit();
+            ADD_FAILURE() << "no DataError for " << message;
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
 // --- section search -------------------------------------------------------------------------
 
 enum class Outcome { Found, EndOfData, Error };
