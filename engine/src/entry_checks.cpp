@@ -1,5 +1,7 @@
 #include "entry_checks.h"
 
+#include "text.h"
+
 #include <cctype>
 #include <string>
 
@@ -40,6 +42,9 @@ std::string Narrowed(std::string_view xml) {
 
 std::string EntryNameProblem(std::string_view name) {
     if (name.empty()) return "has an empty name";
+    // A zip writes names as UTF-8 (libzip refuses any other bytes), so another name could be
+    // loaded but never saved.
+    if (EncodeUtf8(DecodeUtf8(name)) != name) return "has a name that is not UTF-8";
     if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return "escapes the package";
     size_t start = 0;
     while (start <= name.size()) {

@@ -8,7 +8,7 @@ namespace engine {
 
 // What makes an entry name unusable: empty when it is fine; else "escapes the package" for an
 // absolute name, a drive or a ".." step (with either slash), so that no entry can name a file
-// outside it.
+// outside it, or "has a name that is not UTF-8", which could not be written back.
 std::string EntryNameProblem(std::string_view name);
 
 // True when `name` ends in .xml or .rels (any case): the parts read as XML.

@@ -188,6 +188,8 @@ TEST_F(HostilePackageTest, MalformedPackagesAreRefusedNamingTheEntry) {
         {"backslash parent step", with({raw_zip::Stored("..\\evil.bin", "x")}), "entry \"..\\evil.bin\" escapes the package"},
         {"absolute", with({raw_zip::Stored("/etc/evil.xml", "<a/>")}), "entry \"/etc/evil.xml\" escapes the package"},
         {"drive", with({raw_zip::Stored("C:/evil.xml", "<a/>")}), "entry \"C:/evil.xml\" escapes the package"},
+        {"name not UTF-8", with({raw_zip::Stored("word/st\xF4les.xml", "<a/>")}),
+         "entry \"word/st\xF4les.xml\" has a name that is not UTF-8"},
         {"encrypted", with({encrypted}), "entry \"word/styles.xml\" is encrypted"},
         {"doctype in the main part", {raw_zip::MinimalPackage("")[0], raw_zip::Stored("word/document.xml", document_with_doctype)},
          "entry \"word/document.xml\" holds a document type declaration (DOCTYPE), which packages must not contain"},
