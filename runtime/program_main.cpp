@@ -1,5 +1,6 @@
 #include "runtime/program_main.h"
 
+#include "runtime/command_line.h"
 #include "runtime/fill_job.h"
 #include "runtime/linux_platform.h"
 #include "runtime/message_text.h"
@@ -31,7 +32,11 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     // Past the file-size limit a write then fails with EFBIG, which the save reports and cleans
     // up after, instead of the signal killing the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::string> arguments(argv, argv + argc);
+    std::string data_file;
+    const std::vector<std::string> command_line(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const auto status = HandleCommandLine(command_line, recipe, data_file, std::cout, std::cerr))
+        return *status;
+    std::vector<std::string> arguments{argc > 0 ? argv[0] : std::string(recipe.program), data_file};
     LinuxPlatform platform;
     TForm1 Form1(platform, recipe, arguments);
 

@@ -18,6 +18,7 @@ enum class RecipeGuard { WholeRecipe, PerSection };
 
 struct Recipe {
     std::string_view program;  // the deliverable's name, "fill-single-table"
+    std::string_view summary = {};  // one line for --help: what the deliverable fills
     OpenForm open_form = OpenForm::TwelveArguments;
     BookmarkVariant bookmarks = BookmarkVariant::InsertAfter;
     RecipeStart start = RecipeStart::NothingRead;

@@ -132,6 +132,7 @@ Recipe MakeRecipe()
 {
     Recipe recipe;
     recipe.program = "fill-area-accuracy";
+    recipe.summary = "Fills a lot-area statement: the area and accuracy values, the record table and the formula row.";
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::InsertAfter;
     recipe.start = RecipeStart::NothingRead;

@@ -43,6 +43,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-lot-bookmarks",
+    .summary = "Fills a lot description through its bookmarks.",
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::SelectAndType,
     .start = RecipeStart::NothingRead,

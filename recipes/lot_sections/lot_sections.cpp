@@ -97,6 +97,8 @@ Recipe MakeRecipe(std::string_view program, SectionTables tables)
 {
     Recipe recipe;
     recipe.program = program;
+    recipe.summary = "Fills a lot description: its name and address at several bookmarks, a few values and the record "
+                     "sections, two of them with a heading line.";
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::SelectAndType;
     recipe.start = RecipeStart::NothingRead;

@@ -138,6 +138,11 @@ Recipe MakeRecipe(std::string_view program, LotLines lot_lines)
 {
     Recipe recipe;
     recipe.program = program;
+    recipe.summary = lot_lines == LotLines::Present
+                         ? "Fills the party's details (an individual or an organisation), the lot lines, the cadastral "
+                           "engineer's details and three record tables."
+                         : "Fills the party's details (an individual or an organisation), the cadastral engineer's details "
+                           "and three record tables.";
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::InsertAfter;
     recipe.start = RecipeStart::NothingRead;

@@ -135,6 +135,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-plan-text",
+    .summary = "Fills the text part of a boundary plan: general information, the section tables with the delta-P accuracy formula, line blocks and the conclusion.",
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::NothingRead,

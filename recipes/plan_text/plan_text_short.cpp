@@ -22,6 +22,7 @@ void Run(FillJob& job)
 
 const Recipe kShortRecipe{
     .program = "fill-plan-text-short",
+    .summary = "Fills the shortened text part of a boundary plan: general information and the section tables with the delta-P accuracy formula.",
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::NothingRead,

@@ -73,6 +73,7 @@ void FillGroups(FillJob& job)
 
 const Recipe kNarrowRecipe{
     .program = "fill-repeated-blocks-narrow",
+    .summary = "Fills repeated blocks with narrow record tables, appending a copy of the block for every further group.",
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -109,6 +109,7 @@ const BlockLayout kNamedBlocks{
 
 const Recipe kRecipe{
     .program = "fill-repeated-blocks",
+    .summary = "Fills repeated blocks of a title table, a record table and a two-value table, appending a copy of the block for every further group.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,
@@ -119,6 +120,7 @@ const Recipe kRecipe{
 
 const Recipe kNamedRecipe{
     .program = "fill-repeated-blocks-named",
+    .summary = "Fills repeated blocks of a record table and a two-value table, each group's title at the bookmark Name, appending a copy of the block for every further group.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::SelectAndType,
     .start = RecipeStart::KindDigitRead,

@@ -62,6 +62,7 @@ void Run(FillJob& job)
 
 const Recipe kGroupValueRows{
     .program = "fill-group-value-rows",
+    .summary = "Fills grouped rows, a value column and trailing rows by table number.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

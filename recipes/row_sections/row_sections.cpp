@@ -78,6 +78,7 @@ void RunBare(FillJob& job)
 
 const Recipe kRowSections{
     .program = "fill-row-sections",
+    .summary = "Fills record tables by table number from row sections, copying the first block for every further block.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,
@@ -88,6 +89,7 @@ const Recipe kRowSections{
 
 const Recipe kRowSectionsBare{
     .program = "fill-row-sections-bare",
+    .summary = "Fills record tables by table number from row sections whose headers have no third value, copying the first block for every further block.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

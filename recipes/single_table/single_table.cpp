@@ -22,6 +22,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-single-table",
+    .summary = "Fills three values into the document's first table.",
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

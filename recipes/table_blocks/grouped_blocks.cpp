@@ -32,6 +32,7 @@ void Run(FillJob& job)
 
 const Recipe kGroupedBlocks{
     .program = "fill-grouped-blocks",
+    .summary = "Fills table blocks by table number: repeated blocks and groups of rows copied from template tables.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

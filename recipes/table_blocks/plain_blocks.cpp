@@ -31,6 +31,7 @@ void Run(FillJob& job)
 
 const Recipe kPlainBlocks{
     .program = "fill-plain-blocks",
+    .summary = "Fills table blocks by table number: repeated eight-column blocks, a rows section and a value section.",
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

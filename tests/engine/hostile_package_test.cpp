@@ -3,6 +3,7 @@
 // Each is refused with one message naming the file and what is wrong, or fails cleanly.
 #include "engine_test_util.h"
 #include "raw_zip.h"
+#include "support/sanitizers.h"
 
 #include <engine/document.h>
 #include <engine/errors.h>
@@ -34,7 +35,8 @@ std::string Repeat(std::string_view text, int times) {
     return out;
 }
 
-// Runs `body` in a child process held to `address_space` bytes of memory and returns what it
+// Runs `body` in a child process held to `address_space` bytes of memory (not under
+// AddressSanitizer, which needs far more address space itself) and returns what it
 // returned, "out of memory" when it ran out, or how the child ended when it did not report.
 std::string InChild(rlim_t address_space, const std::function<std::string()>& body) {
     int pipe_ends[2];
@@ -44,7 +46,8 @@ std::string InChild(rlim_t address_space, const std::function<std::string()>& bo
         close(pipe_ends[0]);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{address_space, address_space};
-        setrlimit(RLIMIT_AS, &limit);
+        if (!testing_support::kAddressSanitizer)
+            setrlimit(RLIMIT_AS, &limit);
         std::string result;
         try {
             result = body();

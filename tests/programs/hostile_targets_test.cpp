@@ -2,6 +2,7 @@
 // standard error naming the file, a non-zero status, no temporary file, and the template and
 // any earlier output as they were.
 #include "engine/raw_zip.h"
+#include "support/sanitizers.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +99,8 @@ TEST_F(HostileTargetTest, RefusedBeforeAnyWorkWithNothingWritten)
 
 TEST_F(HostileTargetTest, OutOfMemoryNamesTheFileAndTheStep)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves, and reports running out itself";
     // A 300 MB entry (within the limits) under a 200 MB address-space limit.
     std::string chunk(1 << 20, 'a');
     for (size_t i = 0; i < chunk.size(); i += 500)

@@ -87,14 +87,12 @@ TEST_F(SingleTableProgram, EscapedErrorsStillWriteTheDocument)
 {
     WriteDocument(dir / "lot.doc", template_body);
     struct Case {
-        const char* data;  // nullptr: no data file
+        const char* data;
         const char* message;
-    } cases[] = {{nullptr, "lot.txt"}, {"\nx\na\n", "empty line"}, {"#\nx\n", "lot.txt:1"}};
+    } cases[] = {{"\nx\na\n", "empty line"}, {"#\nx\n", "lot.txt:1"}};
     for (const auto& c : cases) {
         fs::remove(dir / "lot.filled.docx");
-        fs::remove(dir / "lot.txt");
-        const ProgramRun run = c.data ? Fill(c.data)
-                                      : RunProgram("fill-single-table", {(dir / "lot.txt").string()}, dir.path());
+        const ProgramRun run = Fill(c.data);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(fs::exists(dir / "lot.filled.docx"));
@@ -123,13 +121,6 @@ TEST_F(SingleTableProgram, DocumentThatCannotBeOpenedWritesNothing)
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_FALSE(fs::exists(dir / "lot.filled.docx")) << c.name;
     }
-}
-
-TEST_F(SingleTableProgram, NoArgumentLooksForDoc)
-{
-    const ProgramRun run = RunProgram("fill-single-table", {}, dir.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("document doc"), std::string::npos) << run.err;
 }
 
 TEST_F(SingleTableProgram, ShippedExample)

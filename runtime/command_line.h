@@ -1,0 +1,38 @@
+#pragma once
+// The Linux programs' command line: one data file, -h/--help and --version; and the checks of
+// the data file made before any document is opened.
+#include "runtime/recipe.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fill {
+
+// What a command line asks for.
+struct CommandLine {
+    enum class Action { Fill, Help, Version, Misuse };
+    Action action = Action::Misuse;
+    std::string data_file;  // for Fill
+    std::string problem;    // for Misuse: what is wrong with the command line
+};
+
+// Reads the arguments after the program's name; "--" ends the options. No argument, an unknown
+// option or more than one data file gives Misuse with the problem named.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text: usage, what the program fills, how the target and the output are named, the
+// exit statuses.
+std::string HelpText(const Recipe& recipe);
+// "Usage: fill-x [OPTION]... DATA-FILE".
+std::string UsageLine(const Recipe& recipe);
+
+// Handles what the command line asks for other than a fill, and checks the data file of a fill
+// before anything is opened, writing messages to `out` and `err`. Returns the exit status when
+// the program ends here (help, version: 0; misuse: 2; a data file that cannot be read: 2; an empty
+// one: 1), nullopt when the fill goes ahead with `data_file` set.
+std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, const Recipe& recipe, std::string& data_file,
+                                     std::ostream& out, std::ostream& err);
+
+} // namespace fill
