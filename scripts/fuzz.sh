@@ -20,8 +20,7 @@ executables=()
 for target in "${targets[@]}"; do executables+=("fuzz-${target//_/-}"); done
 cmake --build build-fuzz -j"$(nproc)" --target "${executables[@]}" >/dev/null
 
-corpus=/work/shared/corpus/word-made
-[ -d "$corpus" ] || corpus=$PWD/../shared/corpus/word-made
+corpus=$PWD/../shared/corpus/word-made
 # The seed files of a target.
 seeds_of() {
     case $1 in
