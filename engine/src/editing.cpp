@@ -243,7 +243,29 @@ Point DeleteRange(DocumentImpl& document, Point start, Point end) {
     return result;
 }
 
+Node EmptyCellParagraph(Node cell) {
+    Node paragraph;
+    for (Node n = cell.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) return {};
+        if (Is(n, "w:tcPr")) continue;
+        if (paragraph || !Is(n, "w:p")) return {};
+        paragraph = n;
+    }
+    if (!paragraph) return {};
+    Node properties = paragraph.first_child();
+    if (properties && (properties.next_sibling() || properties.type() != pugi::node_element || !Is(properties, "w:pPr"))) return {};
+    // A marker inside the cell's or the paragraph's properties would be moved out by a clearing.
+    bool marker = false;
+    ForEachElementThrough(cell, cell, [&](Node n) { marker = marker || IsMarker(n); });
+    return marker ? Node{} : paragraph;
+}
+
 Node ClearCell(DocumentImpl& document, Node cell) {
+    // An already empty cell stays as it is: clearing it would change nothing but cost a walk.
+    if (Node paragraph = EmptyCellParagraph(cell)) {
+        document.Touch();
+        return paragraph;
+    }
     Node first = FirstDirectParagraph(cell);
     if (!first) first = cell.append_child("w:p");
     Node last = LastParagraphInCell(cell);

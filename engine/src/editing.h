@@ -26,6 +26,9 @@ Point DeleteRange(DocumentImpl& document, Point start, Point end);
 // Empties a cell down to one empty paragraph (keeping its properties and the markers of
 // bookmarks that survive); returns that paragraph.
 Node ClearCell(DocumentImpl& document, Node cell);
+// The paragraph of an empty cell: its only block, holding at most its properties, with no
+// bookmark marker anywhere in the cell. Null for any other cell.
+Node EmptyCellParagraph(Node cell);
 // Joins the next paragraph into p (its runs move over); false when the next block is not a
 // paragraph or p ends its cell or story.
 bool JoinNextParagraph(DocumentImpl& document, Node p);

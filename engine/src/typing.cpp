@@ -25,6 +25,11 @@ Insertion ReplaceSelection(DocumentImpl& document) {
     SelectionState& s = document.selection_;
     if (s.cells) {
         std::vector<Node> cells = SelectedCells(s.block);
+        // Typing into one empty cell: nothing to clear, and the look is its paragraph mark's.
+        if (Node paragraph = cells.size() == 1 ? EmptyCellParagraph(cells.front()) : Node{}) {
+            document.Touch();
+            return {{paragraph, 0}, RunProps(paragraph.child("w:pPr").child("w:rPr"))};
+        }
         Insertion insertion{{}, CellProps(cells.front())};
         for (size_t i = 1; i < cells.size(); ++i) ClearCell(document, cells[i]);
         insertion.at = {ClearCell(document, cells.front()), 0};
