@@ -70,13 +70,12 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
 }
 
 void DocumentImpl::Save(const std::filesystem::path& file) {
-    std::map<std::string, std::string> replaced;
-    if (main_modified_) replaced[package_.Find(main_part_)->name] = Serialize(main_);
+    std::map<std::string, XmlBlocks> replaced;
+    if (main_modified_) replaced[package_.Find(main_part_)->name] = SerializeInBlocks(main_);
     for (auto& [key, part] : parts_) {
         if (!part.modified) continue;
-        std::string bytes = Serialize(part.xml);
-        if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = std::move(bytes);
-        else package_.Put(part.name, std::move(bytes));
+        if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = SerializeInBlocks(part.xml);
+        else package_.Put(part.name, Serialize(part.xml));
     }
     package_.Write(file, replaced);
 }

@@ -20,6 +20,9 @@ namespace engine {
 
 namespace {
 
+// zlib's own default level: a quarter of level 9's time for a part some 10% larger.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 struct ZipDiscard {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -165,7 +168,7 @@ void Package::Put(const std::string& name, std::string data) {
     entries_.push_back(PackageEntry{name, std::move(bytes), false});
 }
 
-void Package::Write(const std::filesystem::path& file, const std::map<std::string, std::string>& replaced) const {
+void Package::Write(const std::filesystem::path& file, const std::map<std::string, std::vector<std::string>>& replaced) const {
     const std::string name = file.string();
     ZipError error;
     ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
@@ -187,11 +190,22 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
             }
             continue;
         }
+        // The bytes are read where they are, at zip_close; `replaced` and the entries outlive it.
+        std::vector<zip_buffer_fragment_t> fragments;
+        auto add = [&](const std::string& bytes) {
+            if (!bytes.empty()) fragments.push_back({reinterpret_cast<zip_uint8_t*>(const_cast<char*>(bytes.data())), bytes.size()});
+        };
         auto it = replaced.find(entry->name);
-        const std::string& data = it != replaced.end() ? it->second : *entry->data;
-        zip_source_t* source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
-        if (!source || zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        if (it == replaced.end()) add(*entry->data);
+        else std::for_each(it->second.begin(), it->second.end(), add);
+        zip_source_t* source = fragments.empty() ? zip_source_buffer(archive.get(), nullptr, 0, 0)
+                                                 : zip_source_buffer_fragment(archive.get(), fragments.data(), fragments.size(), 0);
+        zip_int64_t index = source ? zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (source) zip_source_free(source);
+            throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+        }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
             throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
         }
     }

@@ -30,8 +30,9 @@ public:
     const std::vector<PackageEntry>& Entries() const { return entries_; }
 
     // Writes a zip through a fresh temporary file in the target's folder and a rename;
-    // `replaced` gives new bytes for some entries. Throws Error when the file cannot be written.
-    void Write(const std::filesystem::path& file, const std::map<std::string, std::string>& replaced) const;
+    // `replaced` gives new bytes for some entries, each as blocks written one after another.
+    // Throws Error when the file cannot be written.
+    void Write(const std::filesystem::path& file, const std::map<std::string, std::vector<std::string>>& replaced) const;
 
 private:
     std::vector<PackageEntry> entries_;

@@ -1,5 +1,6 @@
 #include "xml.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace engine {
@@ -93,10 +94,27 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-} // namespace
+// Appends to the last block until it holds kBlockBytes, then starts another.
+struct BlockWriter : pugi::xml_writer {
+    static constexpr size_t kBlockBytes = size_t{4} << 20;
+    XmlBlocks blocks;
+    void write(const void* data, size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            if (blocks.empty() || blocks.back().size() == kBlockBytes) {
+                blocks.emplace_back();
+                blocks.back().reserve(kBlockBytes);
+            }
+            size_t taken = std::min(size, kBlockBytes - blocks.back().size());
+            blocks.back().append(bytes, taken);
+            bytes += taken;
+            size -= taken;
+        }
+    }
+};
 
-std::string Serialize(const pugi::xml_document& document) {
-    // A part read in another encoding is written as UTF-8, so its declaration must say so.
+// A part read in another encoding is written as UTF-8, so its declaration must say so.
+void DeclareUtf8(const pugi::xml_document& document) {
     Node declaration = document.first_child();
     if (declaration.type() == pugi::node_declaration) {
         pugi::xml_attribute encoding = declaration.attribute("encoding");
@@ -104,6 +122,19 @@ std::string Serialize(const pugi::xml_document& document) {
             encoding.set_value("UTF-8");
         }
     }
+}
+
+} // namespace
+
+XmlBlocks SerializeInBlocks(const pugi::xml_document& document) {
+    DeclareUtf8(document);
+    BlockWriter writer;
+    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.blocks);
+}
+
+std::string Serialize(const pugi::xml_document& document) {
+    DeclareUtf8(document);
     StringWriter writer;
     document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.out;
