@@ -67,7 +67,7 @@ def row_line(cells, widths):
 def main():
     args = sys.argv[1:]
     bin_dir, data_dir, runs = os.path.abspath(args[0]), os.path.abspath(args[1]), int(args[2])
-    peer_dir = args[args.index("--peers") + 1] if "--peers" in args else None
+    peer_dir = os.path.abspath(args[args.index("--peers") + 1]) if "--peers" in args else None
     os.makedirs(data_dir, exist_ok=True)
     resave = os.path.join(bin_dir, "docx-resave")
 
