@@ -84,14 +84,6 @@ def repeated_groups(lines):
     return groups
 
 
-def blocks_case(size, out):
-    folder = os.path.join(EXAMPLES, "repeated_blocks")
-    groups = repeated_groups(read_lines(os.path.join(folder, "repeated_blocks.txt")))
-    lines = [line for g in range(size) for line in groups[g % len(groups)]]
-    shutil.copyfile(os.path.join(folder, "repeated_blocks.doc"), out + ".doc")
-    ox.write_data(out + ".txt", lines)
-
-
 def example_lots(lines):
     """The example's lots: each ends with the last of the thirteen lines after its "#4"."""
     lots, start = [], 0
@@ -102,12 +94,21 @@ def example_lots(lines):
     return lots
 
 
-def lots_case(size, out):
-    folder = os.path.join(EXAMPLES, "refined_lots")
-    lots = example_lots(read_lines(os.path.join(folder, "refined_lots.txt")))
-    lines = [line for n in range(size) for line in lots[n % len(lots)]]
-    shutil.copyfile(os.path.join(folder, "refined_lots.doc"), out + ".doc")
+def units_case(example, split, size, out):
+    """The example's template, and `size` of its units (groups, lots) repeated in turn."""
+    folder = os.path.join(EXAMPLES, example)
+    units = split(read_lines(os.path.join(folder, example + ".txt")))
+    lines = [line for n in range(size) for line in units[n % len(units)]]
+    shutil.copyfile(os.path.join(folder, example + ".doc"), out + ".doc")
     ox.write_data(out + ".txt", lines)
+
+
+def blocks_case(size, out):
+    units_case("repeated_blocks", repeated_groups, size, out)
+
+
+def lots_case(size, out):
+    units_case("refined_lots", example_lots, size, out)
 
 
 CASES = {"rows": rows_case, "blocks": blocks_case, "lots": lots_case}
