@@ -57,6 +57,32 @@ std::string Field(const nlohmann::json& error, const char* name)
     return it != error.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A copy of a file in a folder of its own, removed with it.
+class PrivateCopy {
+public:
+    explicit PrivateCopy(const fs::path& file)
+    {
+        std::string pattern = (fs::temp_directory_path() / "validator-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder for a copy of " + file.string());
+        folder_ = pattern;
+        path_ = folder_ / file.filename();
+        fs::copy_file(file, path_);
+    }
+    ~PrivateCopy()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path folder_;
+    fs::path path_;
+};
+
 } // namespace
 
 std::optional<fs::path> FindValidator()
@@ -99,7 +125,10 @@ std::string ErrorKind(std::string_view id, std::string_view part, std::string_vi
 
 std::set<std::string> ValidatorErrorKinds(const fs::path& validator, const fs::path& file)
 {
-    const std::string out = Output(Quoted(validator) + " " + Quoted(file));
+    // The validator writes back a package whose relationship targets are not valid URIs (it
+    // rewrites them as "rewritten://<guid>"), so it only ever sees a private copy.
+    const PrivateCopy copy(file);
+    const std::string out = Output(Quoted(validator) + " " + Quoted(copy.path()));
     const nlohmann::json result = nlohmann::json::parse(out, nullptr, false);
     if (result.is_discarded() || !result.is_object() || !result.contains("errors"))
         throw std::runtime_error("the validator gave no result for " + file.string() + ": " + out);

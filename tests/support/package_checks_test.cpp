@@ -4,6 +4,13 @@
 #include "support/package_checks.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -155,6 +162,43 @@ TEST(ErrorKind, PartCopiedUnderAFreshNameIsThePartsKind)
     EXPECT_EQ(ErrorKind("Sch_X", "/word/footer1_12.xml", "d"), "Sch_X in /word/footer1.xml: d");
     EXPECT_EQ(ErrorKind("Sch_X", "/word/my_part.xml", "d"), "Sch_X in /word/my_part.xml: d");
     EXPECT_EQ(ErrorKind("Sch_X", "/word/footer_.xml", "d"), "Sch_X in /word/footer_.xml: d");
+}
+
+// The entries zipped into a file, in their order.
+void WritePackage(const std::filesystem::path& file, const PackageEntries& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The validator rewrites an empty external relationship target in the file it opens; the
+// file it was asked about must stay as it was, since it may be a test's input.
+TEST(ValidatorErrorKinds, LeavesTheFileItChecksAsItWas)
+{
+    const auto validator = testing_support::FindValidator();
+    if (!validator)
+        GTEST_SKIP() << "no OOXML validator here";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("validated-" + std::to_string(getpid()) + ".docx");
+    Changes changes{.body = kSoundBody};
+    changes.main_relationships = Relationship("rId9", "hyperlink", "\" TargetMode=\"External");
+    WritePackage(file, Package(changes));
+    const std::string before = FileBytes(file);
+    testing_support::ValidatorErrorKinds(*validator, file);
+    const std::string after = FileBytes(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(after, before);
 }
 
 TEST(NewKinds, KindsNoInputHad)
