@@ -5,6 +5,8 @@
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
+#include "messages/translation.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,10 @@
 #include <stdexcept>
 
 namespace fill {
+
+using messages::Tr;
+using messages::TrContext;
+
 namespace {
 
 constexpr char kEndOfData = '\x1A';
@@ -55,19 +61,13 @@ std::optional<char32_t> CodePointAt(std::string_view text, std::size_t index) {
     return std::nullopt;
 }
 
-// The text in quotes for an error message, its control characters escaped: a NUL would cut
-// the message short, which is kept as a C string.
-std::string Quoted(std::string_view text) {
-    return "\"" + EscapeControlCharacters(text) + "\"";
-}
-
 } // namespace
 
 DataFile DataFile::Open(const std::filesystem::path& file) {
     const std::string name = PathToUtf8(file);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(OpenFileForReading(file), &std::fclose);
     if (!stream) {
-        throw DataFileError("cannot open data file " + name + ": " + std::strerror(errno));
+        throw DataFileError(Tr("cannot open data file {1}: {2}", name, std::strerror(errno)));
     }
     std::string bytes;
     char buffer[65536];
@@ -76,7 +76,7 @@ DataFile DataFile::Open(const std::filesystem::path& file) {
         bytes.append(buffer, count);
     }
     if (std::ferror(stream.get())) {
-        throw DataFileError("cannot read data file " + name + ": " + std::strerror(errno));
+        throw DataFileError(Tr("cannot read data file {1}: {2}", name, std::strerror(errno)));
     }
     return FromBytes(std::move(bytes), name);
 }
@@ -124,7 +124,7 @@ bool DataFile::IsEndMarker() const {
 
 bool DataFile::StartsWith(char marker) const {
     if (current_.empty()) {
-        Fail("empty line where a line beginning with " + Quoted(std::string(1, marker)) + " was expected");
+        Fail(Tr("empty line where a line beginning with \"{1}\" was expected", EscapeControlCharacters(std::string(1, marker))));
     }
     // A byte above 0x7F never starts a UTF-8 character on its own.
     if (static_cast<unsigned char>(marker) > 0x7F) return false;
@@ -132,11 +132,11 @@ bool DataFile::StartsWith(char marker) const {
 }
 
 int DataFile::KindDigit() const {
-    if (current_.empty()) Fail("empty line where a line with a kind digit was expected");
+    if (current_.empty()) Fail(Tr("empty line where a line with a kind digit was expected"));
     const std::optional<char32_t> second = CodePointAt(current_, 1);
-    if (!second) Fail("line " + Quoted(current_) + " has no second character where a kind digit was expected");
+    if (!second) Fail(Tr("line \"{1}\" has no second character where a kind digit was expected", EscapeControlCharacters(current_)));
     if (*second < U'0' || *second > U'9') {
-        Fail("second character of line " + Quoted(current_) + " is not a kind digit");
+        Fail(Tr("second character of line \"{1}\" is not a kind digit", EscapeControlCharacters(current_)));
     }
     return static_cast<int>(*second - U'0');
 }
@@ -145,11 +145,11 @@ void DataFile::SeekSection(std::string_view code) {
     std::vector<char32_t> wanted;
     for (std::size_t pos = 0; pos < code.size();) wanted.push_back(NextCodePoint(code, pos));
     if (wanted.empty() || wanted.size() > 2) {
-        throw std::invalid_argument("section code must have one or two characters: " + Quoted(code));
+        throw std::invalid_argument(Tr("section code must have one or two characters: \"{1}\"", EscapeControlCharacters(code)));
     }
     const auto is_header = [&] {
         if (current_.empty()) {
-            Fail("empty line where the section header " + Quoted("#" + std::string(code)) + " was expected");
+            Fail(Tr("empty line where the section header \"{1}\" was expected", EscapeControlCharacters("#" + std::string(code))));
         }
         std::size_t pos = 0;
         if (NextCodePoint(current_, pos) != kEndMarker) return false;
@@ -158,7 +158,7 @@ void DataFile::SeekSection(std::string_view code) {
         }
         return true;
     };
-    LoopProgress seek(*this, "section seek");
+    LoopProgress seek(*this, TrContext("loop over the data file", "section seek"));
     while (!is_header()) {
         seek.BeginTurn();
         ReadCurrent(EndCheck::Apply);

@@ -1,4 +1,6 @@
 #pragma once
+#include "messages/translation.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +17,8 @@ public:
 class DataError : public FillError {
 public:
     DataError(std::string file, int line, const std::string& what)
-        : FillError(file + ":" + std::to_string(line) + ": " + what), file_(std::move(file)), line_(line) {}
+        // TRANSLATORS: the data file, the line's number, then what is wrong with the line.
+        : FillError(messages::Tr("{1}:{2}: {3}", file, line, what)), file_(std::move(file)), line_(line) {}
     const std::string& File() const { return file_; }
     int Line() const { return line_; }
 
@@ -30,10 +33,11 @@ private:
 // that it ends the whole recipe; the job counts it as one swallowed error.
 class StalledLoop : public DataError {
 public:
+    // `loop` names the loop in the user's language ("lot").
     StalledLoop(std::string file, int line, const std::string& loop, int table)
         : DataError(std::move(file), line,
-                    "a " + loop + " turn" + (table > 0 ? " at table " + std::to_string(table) : std::string()) +
-                        " read no new line of the data file; the recipe ends here"),
+                    table > 0 ? messages::Tr("a {1} turn at table {2} read no new line of the data file; the recipe ends here", loop, table)
+                              : messages::Tr("a {1} turn read no new line of the data file; the recipe ends here", loop)),
           table_(table) {}
     int Table() const { return table_; }
 
@@ -51,7 +55,9 @@ public:
 class AutomationError : public FillError {
 public:
     AutomationError(std::string call, const std::string& reason)
-        : FillError(call + ": " + reason), call_(std::move(call)) {}
+        // TRANSLATORS: what was being done (a Word call such as Documents.Open, or a step of the
+        // fill), then what went wrong.
+        : FillError(messages::Tr("{1}: {2}", call, reason)), call_(std::move(call)) {}
     const std::string& Call() const { return call_; }
 
 private:

@@ -2,9 +2,14 @@
 
 #include "runtime/utf8_path.h"
 
+#include "messages/translation.h"
+
 #include <string>
 
 namespace fill {
+
+using messages::Tr;
+using messages::TrContext;
 
 namespace {
 
@@ -31,7 +36,7 @@ WordApplication& FillJob::Word() { return form_.WordApplication1; }
 WordApplication& FillJob::SecondWord()
 {
     if (!form_.WordApplication2)
-        throw AutomationError("WordApplication2", "the deliverable has no second Word");
+        throw AutomationError("WordApplication2", Tr("the deliverable has no second Word"));
     return *form_.WordApplication2;
 }
 
@@ -45,10 +50,8 @@ void FillJob::InsertIntoBookmarkName(std::string_view name, std::string_view tex
 void FillJob::Swallowed(std::string_view what, const FillError& error)
 {
     ++form_.swallowed_errors_;
-    std::string message(what);
-    message += ": ";
-    message += error.what();
-    form_.platform().ReportSwallowed(form_.recipe().program, message);
+    // TRANSLATORS: the step of the fill that an error ended, then the error.
+    form_.platform().ReportSwallowed(form_.recipe().program, Tr("{1}: {2}", what, error.what()));
 }
 
 TForm1::TForm1(Platform& platform, const Recipe& recipe, std::vector<std::string> arguments)
@@ -142,11 +145,11 @@ void TForm1::RunRecipe(FillJob& job)
         if (recipe_.guard == RecipeGuard::PerSection)
             recipe_.run(job);
         else
-            job.Guard("recipe", [&] { recipe_.run(job); });
+            job.Guard(TrContext("step of the fill", "recipe"), [&] { recipe_.run(job); });
     } catch (const StalledLoop& error) {
         // A loop that would have gone round for ever ends the recipe here, past every guard
         // inside it; what was filled stays, and the run counts one swallowed error.
-        job.Swallowed("recipe stopped", error);
+        job.Swallowed(TrContext("step of the fill", "recipe stopped"), error);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "runtime/loop_progress.h"
 
+#include "messages/translation.h"
+
 #include <string>
 
 namespace fill {
@@ -28,7 +30,7 @@ void FillRecordRows(FillJob& job, int table, int columns, int count, const After
 {
     DataFile& data = job.Data();
     FieldList& fields = job.Fields();
-    LoopProgress records(data, "record");
+    LoopProgress records(data, messages::TrContext("loop over the data file", "record"));
     while (!data.IsEndMarker()) {
         records.BeginTurn(table);
         SplitFields(data.Current(), count, fields);
@@ -57,7 +59,7 @@ int FillCountedRows(FillJob& job, int table, int first_row, int columns, int cou
     DataFile& data = job.Data();
     FieldList& fields = job.Fields();
     int row = first_row;
-    LoopProgress records(data, "record");
+    LoopProgress records(data, messages::TrContext("loop over the data file", "record"));
     while (!EndsCountedRows(data, options.further_end_marker)) {
         records.BeginTurn(table);
         SplitFields(data.Current(), count, fields);
@@ -66,7 +68,7 @@ int FillCountedRows(FillJob& job, int table, int first_row, int columns, int cou
                 TypeIntoCell(job, table, row, column, fields[column]);
         };
         if (options.record_guard)
-            job.Guard("record at line " + std::to_string(data.LineNumber()), type_record);
+            job.Guard(messages::TrContext("step of the fill", "record at line {1}", data.LineNumber()), type_record);
         else
             type_record();
         ++row;

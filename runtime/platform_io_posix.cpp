@@ -3,6 +3,8 @@
 #include "runtime/errors.h"
 #include "runtime/platform_io.h"
 
+#include "messages/translation.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -17,7 +19,7 @@ public:
             handle_ = iconv_open("UTF-8", "WINDOWS-1251");
         }
         if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            throw DataFileError(std::string("no Windows-1251 converter available: ") + std::strerror(errno));
+            throw DataFileError(messages::Tr("no Windows-1251 converter available: {1}", std::strerror(errno)));
         }
     }
     ~Converter() { iconv_close(handle_); }
@@ -47,7 +49,7 @@ std::string DecodeWindows1251(std::string_view bytes) {
             ++in;
             --in_left;
         } else if (errno != E2BIG) {
-            throw DataFileError(std::string("cannot decode Windows-1251 text: ") + std::strerror(errno));
+            throw DataFileError(messages::Tr("cannot decode Windows-1251 text: {1}", std::strerror(errno)));
         }
     }
     return out;

@@ -5,6 +5,8 @@
 //   2  the target document could not be opened, or an error escaped the job
 #include "runtime/recipe.h"
 
+#include "messages/translation.h"
+
 namespace fill {
 
 #ifdef _WIN32
@@ -20,11 +22,16 @@ int RunProgram(int argc, char** argv, const Recipe& recipe);
 
 // A deliverable's whole main: FILL_PROGRAM(recipe). On Windows the programs are GUI-subsystem
 // executables; MinGW's start-up code still enters through main, and the arguments come from
-// GetCommandLineW rather than from the narrow argv.
+// GetCommandLineW rather than from the narrow argv. On Linux every message follows the user's
+// locale from the start.
 #ifdef _WIN32
 #define FILL_PROGRAM(recipe) \
     int main() { return ::fill::RunProgram(recipe); }
 #else
-#define FILL_PROGRAM(recipe) \
-    int main(int argc, char** argv) { return ::fill::RunProgram(argc, argv, recipe); }
+#define FILL_PROGRAM(recipe)                           \
+    int main(int argc, char** argv)                    \
+    {                                                  \
+        ::messages::UseSystemLanguage();               \
+        return ::fill::RunProgram(argc, argv, recipe); \
+    }
 #endif

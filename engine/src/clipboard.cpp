@@ -12,6 +12,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -216,7 +218,7 @@ Point InsertBlocks(Point at, const std::vector<Node>& blocks, bool last_open) {
 
 void Copy(DocumentImpl& document) {
     const SelectionState& s = document.selection_;
-    if (!s.cells && s.text.IsCollapsed()) throw Error("Copy: the selection is empty");
+    if (!s.cells && s.text.IsCollapsed()) throw Error(messages::Tr("{1}: the selection is empty", "Copy"));
     Clipboard clipboard;
     Node root = clipboard.fragment.append_child("fragment");
     if (s.cells) CopyCells(s.block, root);
@@ -236,7 +238,7 @@ void Copy(DocumentImpl& document) {
 
 void Paste(DocumentImpl& document, const char* call) {
     const std::optional<Clipboard>& clipboard = TheClipboard();
-    if (!clipboard) throw Error(std::string(call) + ": the clipboard is empty");
+    if (!clipboard) throw Error(messages::Tr("{1}: the clipboard is empty", call));
     SelectionState& s = document.selection_;
     Point at;
     if (s.cells) at = CollapsedStart(document);

@@ -9,6 +9,8 @@
 #include "text.h"
 #include "typing.h"
 
+#include "messages/translation.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -41,7 +43,7 @@ namespace {
 
 const Bookmark& BookmarkOrThrow(DocumentImpl& document, std::string_view name) {
     const Bookmark* bookmark = document.bookmarks_.Find(name);
-    if (!bookmark) throw Error("bookmark \"" + std::string(name) + "\" does not exist");
+    if (!bookmark) throw Error(messages::Tr("bookmark \"{1}\" does not exist", name));
     return *bookmark;
 }
 
@@ -62,7 +64,7 @@ void Document::SelectBookmark(std::string_view name) {
 void Document::SelectTable(int table) {
     Node found = TableOrThrow(*impl_, table);
     const std::vector<Node>& rows = impl_->tables_.Rows(table);
-    if (rows.empty()) throw Error("table " + std::to_string(table) + " has no rows");
+    if (rows.empty()) throw Error(messages::Tr("table {1} has no rows", table));
     CellBlock block{found, rows.front(), rows.back(), 1, std::max(1, engine::CellCount(rows.back())), CellKind::Table};
     impl_->selection_ = SelectionState::Cells(block);
 }
@@ -86,7 +88,7 @@ int Document::CellCount(int table, int row) const {
     TableOrThrow(*impl_, table);
     const std::vector<Node>& rows = impl_->tables_.Rows(table);
     if (row < 1 || static_cast<size_t>(row) > rows.size()) {
-        throw Error("table " + std::to_string(table) + " has no row " + std::to_string(row));
+        throw Error(messages::Tr("table {1} has no row {2}", table, row));
     }
     return engine::CellCount(rows[row - 1]);
 }

@@ -6,11 +6,15 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
 
 namespace engine {
+
+using messages::Tr;
 
 namespace {
 
@@ -53,16 +57,22 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     : package_(std::move(package)), name_(std::move(display_name)), id_(next_document_id++) {
     main_part_ = MainPartName(package_);
     const PackageEntry* main = package_.Find(main_part_);
-    if (!main) throw LoadError(name_ + ": has no word/document.xml");
+    if (!main) throw LoadError(Tr("{1}: has no word/document.xml", name_));
     std::string error;
     if (!ParseXml(main_, *main->data, error)) {
-        throw LoadError(name_ + ": " + main_part_ + " is not well-formed XML: " + error);
+        throw LoadError(Tr("{1}: {2} is not well-formed XML: {3}", name_, main_part_, error));
     }
-    if (std::string problem = ParsedPartProblem(main_); !problem.empty()) {
-        throw LoadError(name_ + ": refused: " + main_part_ + " " + problem);
+    switch (ParsedPartProblem(main_)) {
+    case PartFault::None:
+        break;
+    case PartFault::DocumentType:
+        throw LoadError(Tr("{1}: refused: {2} holds a document type declaration (DOCTYPE), which packages must not contain",
+                           name_, main_part_));
+    case PartFault::TooDeep:
+        throw LoadError(Tr("{1}: refused: {2} nests elements more than {3} deep", name_, main_part_, kMaxNesting));
     }
     body_ = main_.document_element().child("w:body");
-    if (!body_) throw LoadError(name_ + ": " + main_part_ + " has no document body");
+    if (!body_) throw LoadError(Tr("{1}: {2} has no document body", name_, main_part_));
     tables_.Reset(body_);
     bookmarks_.Reset(body_);
     Node first = FirstParagraphOf(FirstBlockIn(body_));
@@ -85,7 +95,7 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
     // Parts written with other prefixes are read as well: the root is matched by local name.
     auto has_root = [&] { return LocalNameOf(part.xml.document_element().name()) == LocalNameOf(root); };
     if (part.loaded) {
-        if (!has_root()) throw Error(name + " cannot be read: its root element is not " + root);
+        if (!has_root()) throw Error(Tr("{1} cannot be read: its root element is not {2}", name, root));
         return part;
     }
     std::string error;
@@ -94,11 +104,17 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
     if (entry && !(ParseXml(part.xml, *entry->data, error) && has_root())) {
         // Replacing a damaged part with a blank one would lose what it holds when it is written back.
         part.xml.reset();
-        throw Error(name + " cannot be read" + (error.empty() ? std::string() : ": " + error));
+        throw Error(error.empty() ? Tr("{1} cannot be read", name) : Tr("{1} cannot be read: {2}", name, error));
     }
-    if (std::string problem = entry ? ParsedPartProblem(part.xml) : std::string(); !problem.empty()) {
+    switch (entry ? ParsedPartProblem(part.xml) : PartFault::None) {
+    case PartFault::None:
+        break;
+    case PartFault::DocumentType:
         part.xml.reset();
-        throw Error(name + " cannot be read: it " + problem);
+        throw Error(Tr("{1} cannot be read: it holds a document type declaration (DOCTYPE), which packages must not contain", name));
+    case PartFault::TooDeep:
+        part.xml.reset();
+        throw Error(Tr("{1} cannot be read: it nests elements more than {2} deep", name, kMaxNesting));
     }
     if (!entry) {
         Node declaration = part.xml.append_child(pugi::node_declaration);

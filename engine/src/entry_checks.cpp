@@ -40,20 +40,20 @@ std::string Narrowed(std::string_view xml) {
 
 } // namespace
 
-std::string EntryNameProblem(std::string_view name) {
-    if (name.empty()) return "has an empty name";
+EntryNameFault EntryNameProblem(std::string_view name) {
+    if (name.empty()) return EntryNameFault::Empty;
     // A zip writes names as UTF-8 (libzip refuses any other bytes), so another name could be
     // loaded but never saved.
-    if (EncodeUtf8(DecodeUtf8(name)) != name) return "has a name that is not UTF-8";
-    if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return "escapes the package";
+    if (EncodeUtf8(DecodeUtf8(name)) != name) return EntryNameFault::NotUtf8;
+    if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return EntryNameFault::EscapesPackage;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return "escapes the package";
+        if (name.substr(start, end - start) == "..") return EntryNameFault::EscapesPackage;
         start = end + 1;
     }
-    return {};
+    return EntryNameFault::None;
 }
 
 bool IsXmlEntry(std::string_view name) { return EndsWithFolded(name, ".xml") || EndsWithFolded(name, ".rels"); }

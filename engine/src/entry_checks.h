@@ -6,10 +6,17 @@
 
 namespace engine {
 
-// What makes an entry name unusable: empty when it is fine; else "escapes the package" for an
-// absolute name, a drive or a ".." step (with either slash), so that no entry can name a file
-// outside it, or "has a name that is not UTF-8", which could not be written back.
-std::string EntryNameProblem(std::string_view name);
+// What makes an entry name unusable.
+enum class EntryNameFault {
+    None,
+    Empty,
+    NotUtf8,         // could be loaded but never written back
+    EscapesPackage,  // an absolute name, a drive or a ".." step (with either slash)
+};
+
+// The first fault of an entry name, None when it is fine: no entry may name a file outside the
+// package, nor one that could not be written back.
+EntryNameFault EntryNameProblem(std::string_view name);
 
 // True when `name` ends in .xml or .rels (any case): the parts read as XML.
 bool IsXmlEntry(std::string_view name);

@@ -2,13 +2,16 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace engine {
+
+using messages::Tr;
 
 namespace {
 
@@ -27,16 +30,30 @@ constexpr std::uint64_t kRatioCheckedFrom = std::uint64_t{4} << 20;
 
 constexpr size_t kChunk = 64 * 1024;
 
+// The entry being read, as every error about it names it.
+struct EntryName {
+    const std::string& file;
+    const std::string& name;
+};
+
+// The error for an entry that libzip or zlib found damaged, in their own words.
+LoadError Damaged(const EntryName& entry, std::string_view reason) {
+    return LoadError(Tr("{1}: damaged package: entry \"{2}\": {3}", entry.file, entry.name, reason));
+}
+
 // Grows `out` by `size` bytes of `data`, refusing what passes a limit before allocating for it.
 class Output {
 public:
-    Output(const std::string& file, const std::string& name, std::uint64_t package_left)
-        : file_(file), name_(name), limit_(std::min(kMaxEntryBytes, package_left)), package_limited_(package_left < kMaxEntryBytes) {}
+    Output(const EntryName& entry, std::uint64_t package_left)
+        : entry_(entry), limit_(std::min(kMaxEntryBytes, package_left)), package_limited_(package_left < kMaxEntryBytes) {}
 
     void Append(const char* data, size_t size, std::uint64_t compressed_used) {
         if (size > limit_ - bytes_.size()) {
-            throw Refusal(package_limited_ ? "takes the package past " + Megabytes(kMaxPackageBytes) + " uncompressed"
-                                           : "holds more than " + Megabytes(kMaxEntryBytes) + " uncompressed");
+            throw LoadError(package_limited_
+                                ? Tr("{1}: refused: entry \"{2}\" takes the package past {3} MB uncompressed", entry_.file, entry_.name,
+                                     kMaxPackageBytes >> 20)
+                                : Tr("{1}: refused: entry \"{2}\" holds more than {3} MB uncompressed", entry_.file, entry_.name,
+                                     kMaxEntryBytes >> 20));
         }
         if (bytes_.size() + size > bytes_.capacity()) {
             // Doubling as a string does, but never past the limit.
@@ -45,19 +62,16 @@ public:
         bytes_.append(data, size);
         crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
         if (bytes_.size() > kRatioCheckedFrom && bytes_.size() > kMaxRatio * compressed_used) {
-            throw Refusal("inflates more than " + std::to_string(kMaxRatio) + " times its compressed size, as no document part does");
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" inflates more than {3} times its compressed size, as no document part does",
+                               entry_.file, entry_.name, kMaxRatio));
         }
     }
 
-    LoadError Refusal(const std::string& what) const { return LoadError(file_ + ": refused: entry \"" + name_ + "\" " + what); }
     std::uint32_t Crc() const { return static_cast<std::uint32_t>(crc_); }
     std::string Take() { return std::move(bytes_); }
 
 private:
-    static std::string Megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
-
-    const std::string& file_;
-    const std::string& name_;
+    const EntryName& entry_;
     std::uint64_t limit_;
     bool package_limited_;
     std::string bytes_;
@@ -69,30 +83,34 @@ struct InflateEnd {
 };
 
 // Reads the next chunk of an entry's stored bytes into `buffer`; 0 at its end.
-size_t ReadChunk(zip_file_t* entry, char* buffer, const std::function<LoadError(const std::string&)>& damaged) {
+size_t ReadChunk(zip_file_t* entry, char* buffer, const EntryName& name) {
     zip_int64_t got = zip_fread(entry, buffer, kChunk);
-    if (got < 0) throw damaged(zip_file_strerror(entry));
+    if (got < 0) throw Damaged(name, zip_file_strerror(entry));
     return static_cast<size_t>(got);
 }
 
-void CopyStored(zip_file_t* entry, Output& output, const std::function<LoadError(const std::string&)>& damaged) {
+void CopyStored(zip_file_t* entry, Output& output, const EntryName& name) {
     std::unique_ptr<char[]> in(new char[kChunk]);
     std::uint64_t used = 0;
-    while (size_t got = ReadChunk(entry, in.get(), damaged)) {
+    while (size_t got = ReadChunk(entry, in.get(), name)) {
         used += got;
         output.Append(in.get(), got, used);
     }
 }
 
-void Inflate(zip_file_t* entry, Output& output, const std::function<LoadError(const std::string&)>& damaged) {
+LoadError CannotInflate(const EntryName& name) {
+    return LoadError(Tr("{1}: damaged package: entry \"{2}\": cannot be inflated", name.file, name.name));
+}
+
+void Inflate(zip_file_t* entry, Output& output, const EntryName& name) {
     z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw damaged("cannot be inflated");
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw CannotInflate(name);
     std::unique_ptr<z_stream, InflateEnd> end(&stream);
     std::unique_ptr<char[]> in(new char[kChunk]), out(new char[kChunk]);
     bool input_left = true;
     for (;;) {
         if (stream.avail_in == 0 && input_left) {
-            size_t got = ReadChunk(entry, in.get(), damaged);
+            size_t got = ReadChunk(entry, in.get(), name);
             input_left = got > 0;
             stream.next_in = reinterpret_cast<Bytef*>(in.get());
             stream.avail_in = static_cast<uInt>(got);
@@ -101,12 +119,14 @@ void Inflate(zip_file_t* entry, Output& output, const std::function<LoadError(co
         stream.avail_out = static_cast<uInt>(kChunk);
         const int status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            throw damaged(stream.msg ? stream.msg : "cannot be inflated");
+            throw stream.msg ? Damaged(name, stream.msg) : CannotInflate(name);
         }
         const size_t produced = kChunk - stream.avail_out;
         output.Append(out.get(), produced, stream.total_in);
         if (status == Z_STREAM_END) return;  // bytes after the stream's end are not content
-        if (produced == 0 && stream.avail_in == 0 && !input_left) throw damaged("its compressed data ends early");
+        if (produced == 0 && stream.avail_in == 0 && !input_left) {
+            throw LoadError(Tr("{1}: damaged package: entry \"{2}\": its compressed data ends early", name.file, name.name));
+        }
     }
 }
 
@@ -114,26 +134,27 @@ void Inflate(zip_file_t* entry, Output& output, const std::function<LoadError(co
 
 std::string ReadEntryBytes(zip_t* archive, zip_uint64_t index, const std::string& file, const std::string& name,
                            std::uint64_t& package_left) {
-    const std::function<LoadError(const std::string&)> damaged = [&](const std::string& what) {
-        return LoadError(file + ": damaged package: entry \"" + name + "\": " + what);
-    };
+    const EntryName entry_name{file, name};
     zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) < 0) throw damaged(zip_strerror(archive));
-    Output output(file, name, package_left);
+    if (zip_stat_index(archive, index, 0, &stat) < 0) throw Damaged(entry_name, zip_strerror(archive));
+    Output output(entry_name, package_left);
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-        throw output.Refusal("is encrypted");
+        throw LoadError(Tr("{1}: refused: entry \"{2}\" is encrypted", file, name));
     }
     const bool known_method = stat.valid & ZIP_STAT_COMP_METHOD;
     const bool deflated = known_method && stat.comp_method == ZIP_CM_DEFLATE;
     if (!deflated && !(known_method && stat.comp_method == ZIP_CM_STORE)) {
-        throw output.Refusal("uses compression method " + std::to_string(stat.comp_method) + "; only store and deflate are read");
+        throw LoadError(Tr("{1}: refused: entry \"{2}\" uses compression method {3}; only store and deflate are read", file, name,
+                           stat.comp_method));
     }
     // The bytes as stored, inflated here so that how many of them were used is known at every step.
     ZipFileHandle entry(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
-    if (!entry) throw damaged(std::string("cannot be opened: ") + zip_strerror(archive));
-    if (deflated) Inflate(entry.get(), output, damaged);
-    else CopyStored(entry.get(), output, damaged);
-    if ((stat.valid & ZIP_STAT_CRC) && output.Crc() != stat.crc) throw damaged("CRC error");
+    if (!entry) throw LoadError(Tr("{1}: damaged package: entry \"{2}\": cannot be opened: {3}", file, name, zip_strerror(archive)));
+    if (deflated) Inflate(entry.get(), output, entry_name);
+    else CopyStored(entry.get(), output, entry_name);
+    if ((stat.valid & ZIP_STAT_CRC) && output.Crc() != stat.crc) {
+        throw LoadError(Tr("{1}: damaged package: entry \"{2}\": CRC error", file, name));
+    }
     std::string bytes = output.Take();
     package_left -= bytes.size();
     return bytes;

@@ -2,6 +2,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <charconv>
 
 namespace engine {
@@ -30,7 +32,7 @@ std::int64_t IdPool::Fresh() {
     }
     std::int64_t id = lowest_;
     for (auto it = used_.lower_bound(lowest_); it != used_.end() && *it == id; ++it) {
-        if (id == highest_) throw Error("no free id is left");
+        if (id == highest_) throw Error(messages::Tr("no free id is left"));
         ++id;
     }
     used_.insert(id);

@@ -5,6 +5,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 namespace engine {
 
 std::string RangeText(Point start, Point end) {
@@ -37,7 +39,7 @@ std::string CellTextOf(Node cell) {
 
 Node TableOrThrow(DocumentImpl& document, int table) {
     Node found = document.tables_.Table(table);
-    if (!found) throw Error("table " + std::to_string(table) + " does not exist");
+    if (!found) throw Error(messages::Tr("table {1} does not exist", table));
     return found;
 }
 
@@ -47,8 +49,7 @@ Node CellOrThrow(DocumentImpl& document, int table, int row, int column) {
     Node cell;
     if (row >= 1 && static_cast<size_t>(row) <= rows.size()) cell = CellAt(rows[row - 1], column);
     if (!cell) {
-        throw Error("table " + std::to_string(table) + " has no cell (" + std::to_string(row) + ", " +
-                    std::to_string(column) + ")");
+        throw Error(messages::Tr("table {1} has no cell ({2}, {3})", table, row, column));
     }
     return cell;
 }

@@ -5,6 +5,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <algorithm>
 #include <string>
 
@@ -12,10 +14,8 @@ namespace engine {
 
 namespace {
 
-std::string UnitName(Unit unit) { return std::to_string(static_cast<int>(unit)); }
-
 [[noreturn]] void Unsupported(const char* call, Unit unit) {
-    throw Error(std::string(call) + ": unit " + UnitName(unit) + " is not supported");
+    throw Error(messages::Tr("{1}: unit {2} is not supported", call, static_cast<int>(unit)));
 }
 
 Point StartOf(Node p) { return {p, 0}; }
@@ -336,7 +336,7 @@ void Collapse(DocumentImpl& document, bool to_start) {
 
 void SelectRow(DocumentImpl& document) {
     auto [first, last] = SelectedRows(document);
-    if (!first) throw Error("SelectRow: the selection is not in a table");
+    if (!first) throw Error(messages::Tr("{1}: the selection is not in a table", "SelectRow"));
     CellBlock block{Ancestor(first, "w:tbl"), first, last, 1, std::max(1, CellCount(last)), CellKind::Rows};
     document.selection_ = SelectionState::Cells(block);
 }

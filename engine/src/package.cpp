@@ -5,6 +5,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <set>
 
 namespace engine {
+
+using messages::Tr;
 
 namespace {
 
@@ -59,25 +63,25 @@ std::string Lower(std::string_view text) {
 std::string ReadFile(const std::filesystem::path& file) {
     std::error_code code;
     if (std::filesystem::is_directory(file, code)) {
-        throw LoadError(file.string() + ": cannot be read: it is a directory");
+        throw LoadError(Tr("{1}: cannot be read: it is a directory", file.string()));
     }
     // The whole file is held in memory while its entries are read.
     const std::uintmax_t size = std::filesystem::file_size(file, code);
     if (!code && size > kMaxPackageBytes) {
-        throw LoadError(file.string() + ": refused: the file is larger than " + std::to_string(kMaxPackageBytes >> 20) + " MB");
+        throw LoadError(Tr("{1}: refused: the file is larger than {2} MB", file.string(), kMaxPackageBytes >> 20));
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw LoadError(file.string() + ": cannot be read: " + std::strerror(errno));
+        throw LoadError(Tr("{1}: cannot be read: {2}", file.string(), std::strerror(errno)));
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw LoadError(file.string() + ": cannot be read: input error");
+    if (in.bad()) throw LoadError(Tr("{1}: cannot be read: input error", file.string()));
     return bytes;
 }
 
 // Reads back what a closed in-memory archive wrote into its buffer source.
 std::string SourceBytes(zip_source_t* source) {
-    if (zip_source_open(source) < 0) throw Error("cannot read the written package");
+    if (zip_source_open(source) < 0) throw Error(Tr("cannot read the written package"));
     struct Closer {
         zip_source_t* source;
         ~Closer() { zip_source_close(source); }
@@ -85,10 +89,10 @@ std::string SourceBytes(zip_source_t* source) {
     zip_source_seek(source, 0, SEEK_END);
     zip_int64_t size = zip_source_tell(source);
     zip_source_seek(source, 0, SEEK_SET);
-    if (size < 0) throw Error("cannot read the written package");
+    if (size < 0) throw Error(Tr("cannot read the written package"));
     std::string bytes(static_cast<size_t>(size), '\0');
     zip_int64_t got = size == 0 ? 0 : zip_source_read(source, bytes.data(), static_cast<zip_uint64_t>(size));
-    if (got != size) throw Error("cannot read the written package");
+    if (got != size) throw Error(Tr("cannot read the written package"));
     return bytes;
 }
 
@@ -100,10 +104,10 @@ std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesyst
         FileHandle handle(std::fopen(candidate.c_str(), "wbx"));
         if (handle) return {candidate, std::move(handle)};
         if (errno != EEXIST) {
-            throw Error(target.string() + ": cannot be written: " + std::strerror(errno));
+            throw Error(Tr("{1}: cannot be written: {2}", target.string(), std::strerror(errno)));
         }
     }
-    throw Error(target.string() + ": cannot be written: no free temporary name");
+    throw Error(Tr("{1}: cannot be written: no free temporary name", target.string()));
 }
 
 } // namespace
@@ -112,15 +116,15 @@ Package Package::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::string bytes = ReadFile(file);
     if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
-        throw LoadError(name + ": a legacy binary Word document (OLE compound file), not Office Open XML");
+        throw LoadError(Tr("{1}: a legacy binary Word document (OLE compound file), not Office Open XML", name));
     }
     // libzip opens an empty file as an empty archive; it is no package at all.
-    if (bytes.empty()) throw LoadError(name + ": an empty file, not a Word document package");
+    if (bytes.empty()) throw LoadError(Tr("{1}: an empty file, not a Word document package", name));
     ZipError error;
     ZipSourceHandle source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
-    if (!source) throw LoadError(name + ": not a Word document package");
+    if (!source) throw LoadError(Tr("{1}: not a Word document package", name));
     ZipHandle archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
-    if (!archive) throw LoadError(name + ": not a Word document package");
+    if (!archive) throw LoadError(Tr("{1}: not a Word document package", name));
     source.release();  // the archive owns it now
 
     Package package;
@@ -130,17 +134,28 @@ Package Package::Read(const std::filesystem::path& file) {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_uint64_t index = static_cast<zip_uint64_t>(i);
         const char* entry_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
-        if (!entry_name) throw LoadError(name + ": damaged package: " + zip_strerror(archive.get()));
+        if (!entry_name) throw LoadError(Tr("{1}: damaged package: {2}", name, zip_strerror(archive.get())));
         PackageEntry entry;
         entry.name = entry_name;
-        auto refuse = [&](const std::string& what) { return LoadError(name + ": refused: entry \"" + entry.name + "\" " + what); };
-        if (std::string problem = EntryNameProblem(entry.name); !problem.empty()) throw refuse(problem);
+        switch (EntryNameProblem(entry.name)) {
+        case EntryNameFault::None:
+            break;
+        case EntryNameFault::Empty:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has an empty name", name, entry.name));
+        case EntryNameFault::NotUtf8:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has a name that is not UTF-8", name, entry.name));
+        case EntryNameFault::EscapesPackage:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" escapes the package", name, entry.name));
+        }
         // Part names differ by more than case; the same name twice could never be written back.
-        if (!names.insert(Lower(entry.name)).second) throw refuse("appears more than once");
+        if (!names.insert(Lower(entry.name)).second) {
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" appears more than once", name, entry.name));
+        }
         entry.directory = entry.name.back() == '/';
         std::string data = entry.directory ? std::string() : ReadEntryBytes(archive.get(), index, name, entry.name, package_left);
         if (IsXmlEntry(entry.name) && DeclaresDocumentType(data)) {
-            throw refuse("holds a document type declaration (DOCTYPE), which packages must not contain");
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" holds a document type declaration (DOCTYPE), which packages must not contain",
+                               name, entry.name));
         }
         entry.data = std::make_shared<const std::string>(std::move(data));
         package.entries_.push_back(std::move(entry));
@@ -172,9 +187,9 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
     const std::string name = file.string();
     ZipError error;
     ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
-    if (!buffer) throw Error(name + ": cannot be written: " + error.Text());
+    if (!buffer) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));
     ZipHandle archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error));
-    if (!archive) throw Error(name + ": cannot be written: " + error.Text());
+    if (!archive) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));
     zip_source_keep(buffer.get());  // the archive frees its reference on close; ours stays
 
     // [Content_Types].xml goes first, as Word writes it; the rest keep their order.
@@ -186,7 +201,7 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
     for (const PackageEntry* entry : order) {
         if (entry->directory) {
             if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
-                throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+                throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
             }
             continue;
         }
@@ -203,14 +218,14 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         zip_int64_t index = source ? zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
-            throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+            throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
         }
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
-            throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+            throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
         }
     }
     if (zip_close(archive.get()) < 0) {
-        throw Error(name + ": cannot be written: " + zip_strerror(archive.get()));
+        throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
     }
     archive.release();  // zip_close freed it
     std::string bytes = SourceBytes(buffer.get());
@@ -226,7 +241,7 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         const std::string reason = failure != 0 ? std::strerror(failure) : renamed.message();
-        throw Error(name + ": cannot be written: " + reason);
+        throw Error(Tr("{1}: cannot be written: {2}", name, reason));
     }
 }
 

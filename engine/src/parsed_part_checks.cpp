@@ -2,9 +2,9 @@
 
 namespace engine {
 
-std::string ParsedPartProblem(const pugi::xml_document& document) {
+PartFault ParsedPartProblem(const pugi::xml_document& document) {
     for (pugi::xml_node top = document.first_child(); top; top = top.next_sibling()) {
-        if (top.type() == pugi::node_doctype) return "holds a document type declaration (DOCTYPE), which packages must not contain";
+        if (top.type() == pugi::node_doctype) return PartFault::DocumentType;
     }
     // Depth-first through first child, next sibling and parent links: no stack, no recursion.
     int depth = 0;
@@ -12,7 +12,7 @@ std::string ParsedPartProblem(const pugi::xml_document& document) {
     while (n) {
         if (n.first_child()) {
             n = n.first_child();
-            if (++depth > kMaxNesting) return "nests elements more than " + std::to_string(kMaxNesting) + " deep";
+            if (++depth > kMaxNesting) return PartFault::TooDeep;
             continue;
         }
         while (n && !n.next_sibling()) {
@@ -21,7 +21,7 @@ std::string ParsedPartProblem(const pugi::xml_document& document) {
         }
         if (n) n = n.next_sibling();
     }
-    return {};
+    return PartFault::None;
 }
 
 } // namespace engine

@@ -2,7 +2,6 @@
 // Checks on a parsed XML part before the engine works on it.
 #include <pugixml.hpp>
 
-#include <string>
 
 namespace engine {
 
@@ -11,8 +10,14 @@ namespace engine {
 // over the tree, and pugixml's own recursive node removal, far from the stack's end and fast.
 inline constexpr int kMaxNesting = 1000;
 
-// What makes a parsed part unusable: empty when it is fine; else that its elements nest deeper
-// than kMaxNesting or that it holds a document type declaration.
-std::string ParsedPartProblem(const pugi::xml_document& document);
+// What makes a parsed part unusable.
+enum class PartFault {
+    None,
+    DocumentType,  // it holds a document type declaration
+    TooDeep,       // its elements nest deeper than kMaxNesting
+};
+
+// The fault of a parsed part, None when it is fine.
+PartFault ParsedPartProblem(const pugi::xml_document& document);
 
 } // namespace engine

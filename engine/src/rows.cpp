@@ -4,6 +4,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <string>
 #include <vector>
 
@@ -51,8 +53,8 @@ void InsertRows(DocumentImpl& document, bool below, int count, const char* call)
     if (s.cells) model = below ? s.block.last_row : s.block.first_row;
     else model = RowOf(below ? s.text.end : s.text.start);
     if (!model) model = RowOf(below ? s.text.start : s.text.end);
-    if (!model) throw Error(std::string(call) + ": the selection is not in a table");
-    if (count < 1) throw Error(std::string(call) + ": the number of rows must be positive");
+    if (!model) throw Error(messages::Tr("{1}: the selection is not in a table", call));
+    if (count < 1) throw Error(messages::Tr("{1}: the number of rows must be positive", call));
     Node table = Ancestor(model, "w:tbl");
     int position = document.tables_.RowIndex(table, model);
 

@@ -7,6 +7,8 @@
 
 #include <engine/errors.h>
 
+#include "messages/translation.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -103,8 +105,8 @@ void InsertSymbol(DocumentImpl& document, int character_number, std::string_view
 }
 
 void Delete(DocumentImpl& document, Unit unit, int count) {
-    if (unit != Unit::Character) throw Error("Delete: unit " + std::to_string(static_cast<int>(unit)) + " is not supported");
-    if (count < 1) throw Error("Delete: the count must be positive");
+    if (unit != Unit::Character) throw Error(messages::Tr("{1}: unit {2} is not supported", "Delete", static_cast<int>(unit)));
+    if (count < 1) throw Error(messages::Tr("{1}: the count must be positive", "Delete"));
     SelectionState& s = document.selection_;
     s.pending = {};
     if (s.cells) {

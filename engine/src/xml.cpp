@@ -1,7 +1,8 @@
 #include "xml.h"
 
+#include "messages/translation.h"
+
 #include <algorithm>
-#include <sstream>
 
 namespace engine {
 
@@ -143,9 +144,8 @@ std::string Serialize(const pugi::xml_document& document) {
 bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error) {
     pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
     if (result) return true;
-    std::ostringstream message;
-    message << result.description() << " at offset " << result.offset;
-    error = message.str();
+    // TRANSLATORS: {1} is the XML parser's own (English) description of the fault.
+    error = messages::Tr("{1} at offset {2}", result.description(), result.offset);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/fill_operations.h"
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <initializer_list>
 #include <string>
@@ -42,7 +43,7 @@ void ValueLines(FillJob& job)
 void SeekSectionSeven(FillJob& job)
 {
     DataFile& data = job.Data();
-    LoopProgress seek(data, "section 7 seek");
+    LoopProgress seek(data, messages::TrContext("loop over the data file", "section 7 seek"));
     for (;;) {
         seek.BeginTurn();
         if (data.AtEnd())
@@ -60,7 +61,7 @@ void SectionSevenRecords(FillJob& job)
 {
     CountedRowsOptions options;
     options.end_of_data_check = true;
-    job.Guard("section 7 records", [&] {
+    job.Guard(messages::TrContext("step of the fill", "section 7 records"), [&] {
         job.Data().ReadCurrent();
         FillCountedRows(job, kRecordTable, 2, 3, 7, options);
     });
@@ -132,7 +133,7 @@ Recipe MakeRecipe()
 {
     Recipe recipe;
     recipe.program = "fill-area-accuracy";
-    recipe.summary = "Fills a lot-area statement: the area and accuracy values, the record table and the formula row.";
+    recipe.summary = messages::TrNoop("Fills a lot-area statement: the area and accuracy values, the record table and the formula row.");
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::InsertAfter;
     recipe.start = RecipeStart::NothingRead;

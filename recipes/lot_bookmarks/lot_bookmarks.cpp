@@ -2,6 +2,7 @@
 
 #include "runtime/fill_job.h"
 #include "runtime/fill_operations.h"
+#include "messages/translation.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -43,7 +44,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-lot-bookmarks",
-    .summary = "Fills a lot description through its bookmarks.",
+    .summary = messages::TrNoop("Fills a lot description through its bookmarks."),
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::SelectAndType,
     .start = RecipeStart::NothingRead,

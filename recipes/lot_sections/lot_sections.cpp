@@ -2,6 +2,7 @@
 
 #include "runtime/fill_operations.h"
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <initializer_list>
 #include <optional>
@@ -71,7 +72,7 @@ void DiscardedSection(FillJob& job, std::string_view code)
 {
     DataFile& data = job.Data();
     data.SeekSection(code);
-    LoopProgress lines(data, "discarded record");
+    LoopProgress lines(data, messages::TrContext("loop over the data file", "discarded record"));
     while (!data.IsEndMarker()) {
         lines.BeginTurn();
         data.ReadCurrent();
@@ -97,8 +98,8 @@ Recipe MakeRecipe(std::string_view program, SectionTables tables)
 {
     Recipe recipe;
     recipe.program = program;
-    recipe.summary = "Fills a lot description: its name and address at several bookmarks, a few values and the record "
-                     "sections, two of them with a heading line.";
+    recipe.summary = messages::TrNoop("Fills a lot description: its name and address at several bookmarks, a few values and the record "
+                                      "sections, two of them with a heading line.");
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::SelectAndType;
     recipe.start = RecipeStart::NothingRead;

@@ -2,6 +2,7 @@
 
 #include "runtime/fill_operations.h"
 #include "runtime/message_text.h"
+#include "messages/translation.h"
 
 #include <climits>
 #include <string>
@@ -51,7 +52,8 @@ int PartyKind(const DataFile& data, std::string_view line)
     if (negative)
         value = -value;
     if (!valid || value > INT_MAX || value < INT_MIN)
-        throw DataError(data.Name(), data.LineNumber(), "party kind line \"" + EscapeControlCharacters(line) + "\" is not an integer");
+        throw DataError(data.Name(), data.LineNumber(),
+                        messages::Tr("party kind line \"{1}\" is not an integer", EscapeControlCharacters(line)));
     return static_cast<int>(value);
 }
 
@@ -139,10 +141,10 @@ Recipe MakeRecipe(std::string_view program, LotLines lot_lines)
     Recipe recipe;
     recipe.program = program;
     recipe.summary = lot_lines == LotLines::Present
-                         ? "Fills the party's details (an individual or an organisation), the lot lines, the cadastral "
-                           "engineer's details and three record tables."
-                         : "Fills the party's details (an individual or an organisation), the cadastral engineer's details "
-                           "and three record tables.";
+                         ? messages::TrNoop("Fills the party's details (an individual or an organisation), the lot lines, "
+                                            "the cadastral engineer's details and three record tables.")
+                         : messages::TrNoop("Fills the party's details (an individual or an organisation), the cadastral "
+                                            "engineer's details and three record tables.");
     recipe.open_form = OpenForm::TwelveArguments;
     recipe.bookmarks = BookmarkVariant::InsertAfter;
     recipe.start = RecipeStart::NothingRead;

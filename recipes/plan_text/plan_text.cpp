@@ -3,6 +3,7 @@
 #include "recipes/plan_text/plan_text_steps.h"
 #include "runtime/fill_operations.h"
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <initializer_list>
 #include <string>
@@ -55,7 +56,7 @@ void StartBody(FillJob& job) { job.Data().ReadCurrent(); }
 void FillCellBlock(FillJob& job, int table, int size)
 {
     DataFile& data = job.Data();
-    LoopProgress blocks(data, "line block");
+    LoopProgress blocks(data, messages::TrContext("loop over the data file", "line block"));
     while (!data.IsEndMarker()) {
         blocks.BeginTurn(table);
         std::vector<std::string> block{data.Current()};
@@ -135,7 +136,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-plan-text",
-    .summary = "Fills the text part of a boundary plan: general information, the section tables with the delta-P accuracy formula, line blocks and the conclusion.",
+    .summary = messages::TrNoop("Fills the text part of a boundary plan: general information, the section tables with the delta-P accuracy formula, line blocks and the conclusion."),
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::NothingRead,

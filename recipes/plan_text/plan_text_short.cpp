@@ -1,6 +1,7 @@
 #include "recipes/plan_text/plan_text.h"
 
 #include "recipes/plan_text/plan_text_steps.h"
+#include "messages/translation.h"
 
 namespace fill::plan_text {
 
@@ -22,7 +23,7 @@ void Run(FillJob& job)
 
 const Recipe kShortRecipe{
     .program = "fill-plan-text-short",
-    .summary = "Fills the shortened text part of a boundary plan: general information and the section tables with the delta-P accuracy formula.",
+    .summary = messages::TrNoop("Fills the shortened text part of a boundary plan: general information and the section tables with the delta-P accuracy formula."),
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::NothingRead,

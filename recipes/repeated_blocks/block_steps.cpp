@@ -1,4 +1,5 @@
 #include "recipes/repeated_blocks/block_steps.h"
+#include "messages/translation.h"
 
 #include <string>
 
@@ -33,7 +34,7 @@ void AppendBlockCopy(FillJob& job, int block, BlockExtent value_extent, const Gr
             EmptyCell(job, title_table + 1, kFirstRecordRow, column);
     };
     if (cells.record_guard)
-        job.Guard("copied record row of table " + std::to_string(title_table + 1), empty_record_row);
+        job.Guard(messages::TrContext("step of the fill", "copied record row of table {1}", title_table + 1), empty_record_row);
     else
         empty_record_row();
     EmptyCell(job, title_table + 2, 1, 2);

@@ -1,6 +1,7 @@
 #include "recipes/repeated_blocks/block_steps.h"
 #include "recipes/repeated_blocks/repeated_blocks.h"
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <string>
 
@@ -52,7 +53,7 @@ void FillGroups(FillJob& job)
 {
     DataFile& data = job.Data();
     int table = TitleTableOfBlock(0);
-    LoopProgress groups(data, "group");
+    LoopProgress groups(data, messages::TrContext("loop over the data file", "group"));
     for (int block = 1;; ++block) {
         groups.BeginTurn(table);
         if (job.kind == 1)
@@ -73,7 +74,7 @@ void FillGroups(FillJob& job)
 
 const Recipe kNarrowRecipe{
     .program = "fill-repeated-blocks-narrow",
-    .summary = "Fills repeated blocks with narrow record tables, appending a copy of the block for every further group.",
+    .summary = messages::TrNoop("Fills repeated blocks with narrow record tables, appending a copy of the block for every further group."),
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

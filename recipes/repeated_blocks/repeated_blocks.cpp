@@ -2,6 +2,7 @@
 
 #include "recipes/repeated_blocks/block_steps.h"
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <string>
 
@@ -72,7 +73,7 @@ void FillGroups(FillJob& job, const BlockLayout& layout)
     DataFile& data = job.Data();
     int table = TitleTableOfBlock(0);
     int block = 0;
-    LoopProgress groups(data, "group");
+    LoopProgress groups(data, messages::TrContext("loop over the data file", "group"));
     // A kind other than 1 or 2 reads nothing more: it ends the fill as the end of the data
     // would, rather than going round without reading.
     while (job.kind == 1 || job.kind == 2) {
@@ -109,7 +110,7 @@ const BlockLayout kNamedBlocks{
 
 const Recipe kRecipe{
     .program = "fill-repeated-blocks",
-    .summary = "Fills repeated blocks of a title table, a record table and a two-value table, appending a copy of the block for every further group.",
+    .summary = messages::TrNoop("Fills repeated blocks of a title table, a record table and a two-value table, appending a copy of the block for every further group."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,
@@ -120,7 +121,7 @@ const Recipe kRecipe{
 
 const Recipe kNamedRecipe{
     .program = "fill-repeated-blocks-named",
-    .summary = "Fills repeated blocks of a record table and a two-value table, each group's title at the bookmark Name, appending a copy of the block for every further group.",
+    .summary = messages::TrNoop("Fills repeated blocks of a record table and a two-value table, each group's title at the bookmark Name, appending a copy of the block for every further group."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::SelectAndType,
     .start = RecipeStart::KindDigitRead,

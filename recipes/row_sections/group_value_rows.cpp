@@ -10,6 +10,7 @@
 #include "recipes/table_blocks/block_sections.h"
 
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 namespace fill::row_sections {
 
@@ -34,7 +35,7 @@ void FillTrailingRows(FillJob& job, TableNumbers& numbers)
     data.ReadCurrent();
     numbers.table += 2;
     int row = 2;
-    LoopProgress records(data, "record");
+    LoopProgress records(data, messages::TrContext("loop over the data file", "record"));
     while (!data.AtEnd() || !data.StartsWith('#')) {
         records.BeginTurn(numbers.table);
         SplitFields(data.Current(), 7, fields);
@@ -50,19 +51,19 @@ void FillTrailingRows(FillJob& job, TableNumbers& numbers)
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 4};
-    table_blocks::RunSection(job, "section 3", [&] { table_blocks::FillGroupedSection(job, numbers, 1); });
+    table_blocks::RunSection(job, 3, [&] { table_blocks::FillGroupedSection(job, numbers, 1); });
     table_blocks::ReadKind(job);
-    table_blocks::RunSection(job, "section 4",
+    table_blocks::RunSection(job, 4,
                              [&] { table_blocks::FillValueSection(job, numbers, 1, kValueRows); });
     table_blocks::ReadKind(job);
-    table_blocks::RunSection(job, "section 5", [&] { FillTrailingRows(job, numbers); });
+    table_blocks::RunSection(job, 5, [&] { FillTrailingRows(job, numbers); });
 }
 
 } // namespace
 
 const Recipe kGroupValueRows{
     .program = "fill-group-value-rows",
-    .summary = "Fills grouped rows, a value column and trailing rows by table number.",
+    .summary = messages::TrNoop("Fills grouped rows, a value column and trailing rows by table number."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -10,6 +10,7 @@
 #include "recipes/table_blocks/block_sections.h"
 
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 namespace fill::row_sections {
 
@@ -50,16 +51,16 @@ template <class Section3>
 void RunRowSections(FillJob& job, Section3&& section_3)
 {
     TableNumbers numbers{.table = 1, .template_table = 2};
-    table_blocks::RunSection(job, "section 1", [&] {
-        LoopProgress blocks(job.Data(), "section 1 block");
+    table_blocks::RunSection(job, 1, [&] {
+        LoopProgress blocks(job.Data(), messages::TrContext("loop over the data file", "section 1 block"));
         do {
             blocks.BeginTurn(numbers.table + 1);
         } while (FillRowsBlock(job, numbers));
     });
-    table_blocks::RunSection(job, "section 2",
+    table_blocks::RunSection(job, 2,
                              [&] { table_blocks::FillHeaderAndRowsSection(job, numbers, 2); });
     table_blocks::ReadKind(job);
-    table_blocks::RunSection(job, "section 3", [&] { section_3(numbers); });
+    table_blocks::RunSection(job, 3, [&] { section_3(numbers); });
 }
 
 void RunWithHeaderValue(FillJob& job)
@@ -78,7 +79,7 @@ void RunBare(FillJob& job)
 
 const Recipe kRowSections{
     .program = "fill-row-sections",
-    .summary = "Fills record tables by table number from row sections, copying the first block for every further block.",
+    .summary = messages::TrNoop("Fills record tables by table number from row sections, copying the first block for every further block."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,
@@ -89,7 +90,7 @@ const Recipe kRowSections{
 
 const Recipe kRowSectionsBare{
     .program = "fill-row-sections-bare",
-    .summary = "Fills record tables by table number from row sections whose headers have no third value, copying the first block for every further block.",
+    .summary = messages::TrNoop("Fills record tables by table number from row sections whose headers have no third value, copying the first block for every further block."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

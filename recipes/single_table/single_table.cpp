@@ -1,6 +1,7 @@
 #include "recipes/single_table/single_table.h"
 
 #include "runtime/fill_operations.h"
+#include "messages/translation.h"
 
 namespace fill::single_table {
 
@@ -22,7 +23,7 @@ void Run(FillJob& job)
 
 const Recipe kRecipe{
     .program = "fill-single-table",
-    .summary = "Fills three values into the document's first table.",
+    .summary = messages::TrNoop("Fills three values into the document's first table."),
     .open_form = OpenForm::TwelveArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -1,6 +1,7 @@
 #include "recipes/table_blocks/block_sections.h"
 
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ bool FillHeaderBlock(FillJob& job, TableNumbers& numbers, int columns, int count
 
 void FillHeaderBlocks(FillJob& job, TableNumbers& numbers, int columns, int count)
 {
-    LoopProgress blocks(job.Data(), "section 1 block");
+    LoopProgress blocks(job.Data(), messages::TrContext("loop over the data file", "section 1 block"));
     do {
         blocks.BeginTurn(numbers.table);
     } while (FillHeaderBlock(job, numbers, columns, count));
@@ -92,7 +93,7 @@ void FillGroupedSection(FillJob& job, TableNumbers& numbers, int line_a_row)
     TypeIntoCell(job, numbers.table - 2, line_a_row, 2, data.ReadValue());
     data.ReadCurrent();
     // The first group header is taken whatever its first character; "$" starts every later one.
-    LoopProgress groups(data, "group");
+    LoopProgress groups(data, messages::TrContext("loop over the data file", "group"));
     while (!data.StartsWith('#')) {
         groups.BeginTurn(numbers.table);
         const std::string group_header(WithoutFirstCharacter(data.Current()));
@@ -113,7 +114,7 @@ void SkipSection(FillJob& job)
     DataFile& data = job.Data();
     data.ReadValue();
     data.ReadCurrent();
-    LoopProgress lines(data, "skipped line");
+    LoopProgress lines(data, messages::TrContext("loop over the data file", "skipped line"));
     while (!data.StartsWith('#')) {
         lines.BeginTurn();
         data.ReadCurrent();

@@ -9,6 +9,8 @@
 #include "runtime/fill_job.h"
 #include "runtime/fill_operations.h"
 
+#include "messages/translation.h"
+
 #include <span>
 #include <string_view>
 #include <utility>
@@ -26,12 +28,12 @@ struct TableNumbers {
 // Throws DataError when the line has no digit after its first character (a lone "#" included).
 void ReadKind(FillJob& job);
 
-// Runs one section under a guard of its own: a failure inside ends that section silently and
-// the recipe goes on with its next step.
+// Runs section `section` (its kind number) under a guard of its own: a failure inside ends that
+// section, reported as one of "section N", and the recipe goes on with its next step.
 template <class Body>
-void RunSection(FillJob& job, std::string_view name, Body&& body)
+void RunSection(FillJob& job, int section, Body&& body)
 {
-    job.Guard(name, std::forward<Body>(body));
+    job.Guard(messages::TrContext("step of the fill", "section {1}", section), std::forward<Body>(body));
 }
 
 // Inserts in front of table `next_table` (N) a copy of table `header_template` (H) and then a

@@ -8,6 +8,7 @@
 //   #4  line a, seven values, one more line tables T + 3 (line a) and T + 4 (values, column 3)
 #include "recipes/table_blocks/block_sections.h"
 #include "recipes/table_blocks/table_blocks.h"
+#include "messages/translation.h"
 
 namespace fill::table_blocks {
 
@@ -19,20 +20,20 @@ constexpr int kValueRows[] = {2, 3, 5, 6, 9, 11, 10};
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2, .template_table = 3};
-    RunSection(job, "section 1", [&] { FillHeaderBlocks(job, numbers, 6, 7); });
-    RunSection(job, "section 2", [&] { FillHeaderAndRowsSection(job, numbers, 2); });
+    RunSection(job, 1, [&] { FillHeaderBlocks(job, numbers, 6, 7); });
+    RunSection(job, 2, [&] { FillHeaderAndRowsSection(job, numbers, 2); });
     ReadKind(job);
     numbers.table += 4;
-    RunSection(job, "section 3", [&] { FillGroupedSection(job, numbers, 2); });
+    RunSection(job, 3, [&] { FillGroupedSection(job, numbers, 2); });
     ReadKind(job);
-    RunSection(job, "section 4", [&] { FillValueSection(job, numbers, 3, kValueRows); });
+    RunSection(job, 4, [&] { FillValueSection(job, numbers, 3, kValueRows); });
 }
 
 } // namespace
 
 const Recipe kGroupedBlocks{
     .program = "fill-grouped-blocks",
-    .summary = "Fills table blocks by table number: repeated blocks and groups of rows copied from template tables.",
+    .summary = messages::TrNoop("Fills table blocks by table number: repeated blocks and groups of rows copied from template tables."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -7,6 +7,7 @@
 //                                           T being section 2's header table
 #include "recipes/table_blocks/block_sections.h"
 #include "recipes/table_blocks/table_blocks.h"
+#include "messages/translation.h"
 
 namespace fill::table_blocks {
 
@@ -18,20 +19,20 @@ constexpr int kValueRows[] = {2, 4, 5, 6, 7, 8, 3};
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2, .template_table = 3};
-    RunSection(job, "section 1", [&] { FillHeaderBlocks(job, numbers, 8, 8); });
-    RunSection(job, "section 2", [&] { FillHeaderAndRowsSection(job, numbers, 2); });
+    RunSection(job, 1, [&] { FillHeaderBlocks(job, numbers, 8, 8); });
+    RunSection(job, 2, [&] { FillHeaderAndRowsSection(job, numbers, 2); });
     ReadKind(job);
     numbers.table += 1;
-    RunSection(job, "section 3", [&] { SkipSection(job); });
+    RunSection(job, 3, [&] { SkipSection(job); });
     ReadKind(job);
-    RunSection(job, "section 4", [&] { FillValueSection(job, numbers, 1, kValueRows); });
+    RunSection(job, 4, [&] { FillValueSection(job, numbers, 1, kValueRows); });
 }
 
 } // namespace
 
 const Recipe kPlainBlocks{
     .program = "fill-plain-blocks",
-    .summary = "Fills table blocks by table number: repeated eight-column blocks, a rows section and a value section.",
+    .summary = messages::TrNoop("Fills table blocks by table number: repeated eight-column blocks, a rows section and a value section."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -17,6 +17,7 @@
 #include "recipes/table_blocks/table_blocks.h"
 
 #include "runtime/loop_progress.h"
+#include "messages/translation.h"
 
 namespace fill::table_blocks {
 
@@ -35,13 +36,13 @@ void LotHead(FillJob& job)
 // Section 1 of a lot: its blocks, each under the section's guard, the lot head before each.
 void FillLotBlocks(FillJob& job, TableNumbers& numbers)
 {
-    LoopProgress blocks(job.Data(), "section 1 block");
+    LoopProgress blocks(job.Data(), messages::TrContext("loop over the data file", "section 1 block"));
     bool another_block = true;
     while (another_block) {
         blocks.BeginTurn(numbers.table);
         LotHead(job);
         another_block = false;
-        RunSection(job, "section 1", [&] { another_block = FillHeaderBlock(job, numbers, 8, 8); });
+        RunSection(job, 1, [&] { another_block = FillHeaderBlock(job, numbers, 8, 8); });
     }
 }
 
@@ -70,7 +71,7 @@ void AppendLotTemplate(FillJob& job)
 void Run(FillJob& job)
 {
     TableNumbers numbers{.table = 2};
-    LoopProgress lots(job.Data(), "lot");
+    LoopProgress lots(job.Data(), messages::TrContext("loop over the data file", "lot"));
     lots.BeginTurn(numbers.table);
     for (;;) {
         // Every lot's block copies are taken from that lot's own first block (tables T and
@@ -78,12 +79,12 @@ void Run(FillJob& job)
         // section 3 is read instead would copy section 2's tables as a block.
         numbers.template_table = numbers.table + 1;
         FillLotBlocks(job, numbers);
-        RunSection(job, "section 2", [&] { FillHeaderAndRowsSection(job, numbers, 2); });
+        RunSection(job, 2, [&] { FillHeaderAndRowsSection(job, numbers, 2); });
         ReadKind(job);
         numbers.table += 1;
-        RunSection(job, "section 3", [&] { SkipSection(job); });
+        RunSection(job, 3, [&] { SkipSection(job); });
         ReadKind(job);
-        RunSection(job, "section 4", [&] { FillValueSection(job, numbers, 1, kValueRows); });
+        RunSection(job, 4, [&] { FillValueSection(job, numbers, 1, kValueRows); });
         // Between lots, outside every guard: a failure here escapes the job.
         ReadKind(job);
         if (job.kind != 1)
@@ -102,7 +103,7 @@ void Run(FillJob& job)
 
 const Recipe kRefinedLots{
     .program = "fill-refined-lots",
-    .summary = "Fills the lots being refined in a cadastral plan of territory, appending the lot template document beside the program for every further lot.",
+    .summary = messages::TrNoop("Fills the lots being refined in a cadastral plan of territory, appending the lot template document beside the program for every further lot."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,
