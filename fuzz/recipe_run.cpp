@@ -69,7 +69,8 @@ void RunRecipe(const RecipeTarget& target, const std::uint8_t* data, std::size_t
         return;
     fs::path copy;
     try {
-        copy = platform.WriteFilledCopy(form.TargetPath());
+        copy = fill::FilledCopyPath(form.TargetPath());
+        platform.WriteFilledCopy(form.TargetPath(), copy);
     } catch (const fill::FillError& error) {
         Fault("the filled copy was not written", error.what());
     }

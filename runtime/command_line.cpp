@@ -40,7 +40,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     CommandLine line;
     std::vector<std::string> files;
     bool options = true;
-    for (const std::string& argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (options && argument == "--") {
             options = false;
         } else if (options && (argument == "-h" || argument == "--help")) {
@@ -49,6 +50,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (options && argument == "--version") {
             line.action = CommandLine::Action::Version;
             return line;
+        } else if (options && (argument == "-o" || argument == "--output")) {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                line.problem = "option " + argument + " needs the output's path";
+                return line;
+            }
+            line.fill.output = arguments[++i];
+        } else if (options && argument.rfind("--output=", 0) == 0) {
+            line.fill.output = argument.substr(9);
+            if (line.fill.output.empty()) {
+                line.problem = "option --output needs the output's path";
+                return line;
+            }
+        } else if (options && argument.rfind("-o", 0) == 0) {
+            line.fill.output = argument.substr(2);
+        } else if (options && argument == "--pdf") {
+            line.fill.pdf = true;
+        } else if (options && argument == "--doc") {
+            line.fill.doc = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             line.problem = "unknown option " + argument;
             return line;
@@ -62,7 +81,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         line.problem = "more than one data file given (" + files[0] + ", " + files[1] + ")";
     } else {
         line.action = CommandLine::Action::Fill;
-        line.data_file = files[0];
+        line.fill.data_file = files[0];
     }
     return line;
 }
@@ -75,23 +94,32 @@ std::string HelpText(const Recipe& recipe)
            "\n\n"
            "The target document is DATA-FILE's path with its last three characters replaced by\n"
            "\"doc\" (lot.txt -> lot.doc). It is never changed: the filled copy is written beside it\n"
-           "as the target's name less \".doc\" followed by \".filled.docx\" (lot.filled.docx), and\n"
-           "its path is printed. The data file is read as UTF-8 when it is valid UTF-8, else as\n"
-           "Windows-1251.\n"
+           "as the target's name less \".doc\" followed by \".filled.docx\" (lot.filled.docx), or\n"
+           "where -o says, and the path of every file written is printed. The data file is read as\n"
+           "UTF-8 when it is valid UTF-8, else as Windows-1251.\n"
+           "\n"
+           "A target (or lot template) saved by Word 97-2003 is converted by LibreOffice\n"
+           "(libreoffice-writer-nogui) and then filled like any other; the conversion is kept in\n"
+           "$XDG_CACHE_HOME/cadastre-fill (else ~/.cache/cadastre-fill), so that the next fill from\n"
+           "the same template converts nothing.\n"
            "\n"
            "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
+           "  -o, --output PATH  write the filled copy to PATH\n"
+           "      --pdf          also write a PDF of it: the output's path less \".docx\", then \".pdf\"\n"
+           "      --doc          also write a Word 97-2003 copy of it, ending in \".doc\" the same way\n"
+           "  -h, --help         show this help and exit\n"
+           "      --version      show the version and exit\n"
            "\n"
            "Exit status:\n"
            "  0  the document was filled to the end of its recipe or of the data\n"
            "  1  part of the recipe failed (a missing table or cell, a data line that breaks the\n"
            "     file's layout), or the data file is empty; what was filled is written\n"
-           "  2  a wrong command line, a data file or document that cannot be read, or an error\n"
-           "     that ended the fill (what was filled is still written)\n";
+           "  2  a wrong command line, a data file or document that cannot be read or converted,\n"
+           "     an output that cannot be written, or an error that ended the fill (what was\n"
+           "     filled is still written)\n";
 }
 
-std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, const Recipe& recipe, std::string& data_file,
+std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, const Recipe& recipe, FillRequest& request,
                                      std::ostream& out, std::ostream& err)
 {
     const CommandLine line = ParseCommandLine(arguments);
@@ -109,15 +137,16 @@ std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, 
         break;
     }
     bool empty = false;
-    if (const std::string problem = DataFileProblem(line.data_file, empty); !problem.empty()) {
-        err << recipe.program << ": " << EscapeControlCharacters("cannot read the data file " + line.data_file + ": " + problem) << '\n';
+    const std::string& data_file = line.fill.data_file;
+    if (const std::string problem = DataFileProblem(data_file, empty); !problem.empty()) {
+        err << recipe.program << ": " << EscapeControlCharacters("cannot read the data file " + data_file + ": " + problem) << '\n';
         return 2;
     }
     if (empty) {
-        err << recipe.program << ": " << EscapeControlCharacters("the data file " + line.data_file + " is empty: nothing was filled") << '\n';
+        err << recipe.program << ": " << EscapeControlCharacters("the data file " + data_file + " is empty: nothing was filled") << '\n';
         return 1;
     }
-    data_file = line.data_file;
+    request = line.fill;
     return std::nullopt;
 }
 

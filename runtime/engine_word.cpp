@@ -171,7 +171,8 @@ struct EngineWordApplication::OpenDocument {
           automation_selection(*document) {}
 };
 
-EngineWordApplication::EngineWordApplication(ConnectKind kind) : kind_(kind) {}
+EngineWordApplication::EngineWordApplication(ConnectKind kind, LoadableFile loadable)
+    : kind_(kind), loadable_(std::move(loadable)) {}
 EngineWordApplication::~EngineWordApplication() = default;
 
 // The engine is in-process, so a connection can always be had; there is no running instance
@@ -183,8 +184,16 @@ void EngineWordApplication::Disconnect() { connected_ = false; }
 void EngineWordApplication::DocumentsOpen(const std::filesystem::path& file, OpenForm)
 {
     connected_ = true;  // the first use of an unconnected component connects it
-    auto document = Calling("Documents.Open(" + Quoted(file.string()) + ")",
-                            [&] { return engine::Document::Load(file); });
+    const std::string call = "Documents.Open(" + Quoted(file.string()) + ")";
+    std::filesystem::path loaded = file;
+    if (loadable_) {
+        try {
+            loaded = loadable_(file);
+        } catch (const FillError& error) {
+            throw AutomationError(call, error.what());
+        }
+    }
+    auto document = Calling(call, [&] { return engine::Document::Load(loaded); });
     documents_.push_back(std::make_unique<OpenDocument>(file, std::move(document)));
 }
 

@@ -6,6 +6,7 @@
 #include <engine/document.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +15,15 @@ namespace fill {
 class EngineWordDocument;
 class EngineWordSelection;
 
+// The file the engine loads for a document asked for by path (a converted copy of a template the
+// engine cannot read itself); throws FillError when there is none.
+using LoadableFile = std::function<std::filesystem::path(const std::filesystem::path&)>;
+
 class EngineWordApplication : public WordApplication {
 public:
-    explicit EngineWordApplication(ConnectKind kind);
+    // A component whose documents are loaded from the files loadable gives (the file itself when
+    // it is empty).
+    explicit EngineWordApplication(ConnectKind kind, LoadableFile loadable = {});
     ~EngineWordApplication() override;
 
     void Connect() override;
@@ -39,6 +46,7 @@ private:
     OpenDocument& Active();
 
     ConnectKind kind_;
+    LoadableFile loadable_;
     bool connected_ = false;
     bool visible_ = false;
     std::vector<std::unique_ptr<OpenDocument>> documents_;

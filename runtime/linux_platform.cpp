@@ -10,10 +10,18 @@
 
 namespace fill {
 
+LinuxPlatform::LinuxPlatform(std::filesystem::path cache_folder) : templates_(office_, std::move(cache_folder)) {}
+
 WordApplication& LinuxPlatform::CreateWordApplication(ConnectKind kind)
 {
-    applications_.push_back(std::make_unique<EngineWordApplication>(kind));
+    applications_.push_back(
+        std::make_unique<EngineWordApplication>(kind, [this](const std::filesystem::path& path) { return Loadable(path); }));
     return *applications_.back();
+}
+
+std::filesystem::path LinuxPlatform::Loadable(const std::filesystem::path& path)
+{
+    return IsLegacyWordFile(path) ? templates_.Converted(path) : path;
 }
 
 void LinuxPlatform::SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
@@ -42,17 +50,16 @@ std::filesystem::path FilledCopyPath(const std::filesystem::path& target)
     return name + ".filled.docx";
 }
 
-std::filesystem::path LinuxPlatform::WriteFilledCopy(const std::filesystem::path& target)
+void LinuxPlatform::WriteFilledCopy(const std::filesystem::path& target, const std::filesystem::path& output)
 {
     for (auto& application : applications_) {
         if (engine::Document* document = application->FindDocument(target)) {
-            const auto copy = FilledCopyPath(target);
             try {
-                document->Save(copy);
+                document->Save(output);
             } catch (const engine::Error& error) {
-                throw FillError(std::string("cannot write ") + copy.string() + ": " + error.what());
+                throw FillError(error.what());  // "<output>: cannot be written: <why>"
             }
-            return copy;
+            return;
         }
     }
     throw FillError("the document " + target.string() + " was never opened");

@@ -1,8 +1,11 @@
 #pragma once
-// The platform on Linux: the embedded engine in place of Word, no message queue, reports on
-// standard error, and the filled document written beside the target.
+// The platform on Linux: the embedded engine in place of Word (Word 97-2003 documents opened
+// through LibreOffice's conversion), no message queue, reports on standard error, and the filled
+// document written to a file.
 #include "runtime/engine_word.h"
+#include "runtime/office_converter.h"
 #include "runtime/platform.h"
+#include "runtime/template_cache.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,17 +16,29 @@ namespace fill {
 
 class LinuxPlatform : public Platform {
 public:
+    // Converted templates are kept in cache_folder (none kept when it is empty).
+    explicit LinuxPlatform(std::filesystem::path cache_folder = TemplateCache::UserFolder());
+
     WordApplication& CreateWordApplication(ConnectKind kind) override;
     void ProcessMessages() override {}
     void SleepOneMillisecond() override;
     std::filesystem::path ExecutableFolder() const override;
     void ReportSwallowed(std::string_view program, std::string_view what) override;
 
-    // Writes the document opened from target as its filled copy and returns the copy's path;
-    // throws FillError when it was never opened or cannot be written.
-    std::filesystem::path WriteFilledCopy(const std::filesystem::path& target);
+    // Writes the document opened from target to output; throws FillError when it was never
+    // opened or cannot be written.
+    void WriteFilledCopy(const std::filesystem::path& target, const std::filesystem::path& output);
+
+    // LibreOffice, for the conversions of templates and of filled copies.
+    const OfficeConverter& Office() const { return office_; }
 
 private:
+    // The file the engine loads for path: path itself, or its conversion when it is a Word
+    // 97-2003 document.
+    std::filesystem::path Loadable(const std::filesystem::path& path);
+
+    OfficeConverter office_;
+    TemplateCache templates_;
     std::vector<std::unique_ptr<EngineWordApplication>> applications_;
 };
 

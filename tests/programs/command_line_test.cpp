@@ -50,7 +50,8 @@ TEST_F(ProgramCommandLine, MisuseGivesTheProblemAndTheUsageLine)
         const char* problem;
     } cases[] = {
         {{}, "no data file given"},
-        {{"--pdf", (dir / "lot.txt").string()}, "unknown option --pdf"},
+        {{"--pdfs", (dir / "lot.txt").string()}, "unknown option --pdfs"},
+        {{(dir / "lot.txt").string(), "-o"}, "option -o needs the output's path"},
         {{(dir / "lot.txt").string(), (dir / "lot.txt").string()}, "more than one data file given"},
     };
     for (const auto& c : cases) {

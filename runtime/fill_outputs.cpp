@@ -1,0 +1,61 @@
+#include "runtime/fill_outputs.h"
+
+#include "runtime/linux_platform.h"
+#include "runtime/utf8_path.h"
+
+namespace fill {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The output's path less a final ".docx", then the extension.
+fs::path Beside(const fs::path& filled, const std::string& extension)
+{
+    std::string name = filled.string();
+    constexpr std::string_view docx = ".docx";
+    if (name.size() > docx.size() && name.compare(name.size() - docx.size(), docx.size(), docx) == 0)
+        name.resize(name.size() - docx.size());
+    return name + extension;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    // One of them does not exist yet: the same path once links and dot folders are resolved.
+    std::error_code left_error, right_error;
+    const fs::path left = fs::weakly_canonical(a, left_error);
+    const fs::path right = fs::weakly_canonical(b, right_error);
+    return !left_error && !right_error && left == right;
+}
+
+} // namespace
+
+FillOutputs OutputsFor(const FillRequest& request, const fs::path& target)
+{
+    FillOutputs outputs;
+    outputs.filled = request.output.empty() ? FilledCopyPath(target) : PathFromUtf8(request.output);
+    if (request.pdf)
+        outputs.pdf = Beside(outputs.filled, ".pdf");
+    if (request.doc)
+        outputs.doc = Beside(outputs.filled, ".doc");
+    return outputs;
+}
+
+std::string OutputReplacingInput(const FillOutputs& outputs, const std::vector<fs::path>& inputs)
+{
+    std::vector<fs::path> written{outputs.filled};
+    if (outputs.pdf)
+        written.push_back(*outputs.pdf);
+    if (outputs.doc)
+        written.push_back(*outputs.doc);
+    for (const fs::path& output : written)
+        for (const fs::path& input : inputs)
+            if (!input.empty() && SameFile(output, input))
+                return "the output " + output.string() + " would replace " + input.string() + ", which the fill reads";
+    return {};
+}
+
+} // namespace fill

@@ -1,0 +1,45 @@
+#pragma once
+// Word 97-2003 templates converted to Office Open XML once and kept in the user's cache folder
+// under the SHA-256 of their bytes, so that the next fill from the same template converts
+// nothing. An entry is "<template hash>.ref", naming "<converted hash>.docx"; an entry whose
+// converted file is missing or does not hash to its name is damaged, removed and made again.
+#include "runtime/office_converter.h"
+#include "runtime/private_folder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fill {
+
+// The SHA-256 of a file's bytes in lower-case hex; throws FillError naming it when it cannot be read.
+std::string FileSha256(const std::filesystem::path& file);
+
+class TemplateCache {
+public:
+    // A cache in folder (made when first written); an empty folder keeps nothing between runs.
+    TemplateCache(const OfficeConverter& converter, std::filesystem::path folder);
+
+    // The user's cache folder for converted templates: $XDG_CACHE_HOME (when absolute), else
+    // $HOME/.cache, then "cadastre-fill/templates"; empty when neither can be found.
+    static std::filesystem::path UserFolder();
+
+    // The Office Open XML form of a legacy template: the intact cache entry, or a conversion made
+    // now and kept (in a private temporary folder when the cache cannot be written); throws
+    // ConversionError naming the template when it cannot be converted.
+    std::filesystem::path Converted(const std::filesystem::path& legacy);
+
+    // How many conversions this cache ran.
+    int Conversions() const { return conversions_; }
+
+private:
+    std::filesystem::path ConvertAside(const std::filesystem::path& legacy);
+    bool Keep(const std::filesystem::path& converted, const std::string& template_hash, std::filesystem::path& kept);
+
+    const OfficeConverter& converter_;
+    std::filesystem::path folder_;
+    std::unique_ptr<PrivateFolder> scratch_;
+    int conversions_ = 0;
+};
+
+} // namespace fill
