@@ -49,7 +49,7 @@ struct Parts {
     bool notes = true;    // footnotes, endnotes and comments parts
     bool extras = false;  // commentsExtended, commentsIds and commentsExtensible
     std::string footnote = "the footnote";
-    std::string footnote_rels;  // the footnotes part's relationships, when it has any
+    std::string footnote_rels = {};  // the footnotes part's relationships, when it has any
 };
 
 // A package with the body and, as asked, the parts notes and comments live in.
