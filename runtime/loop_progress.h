@@ -15,7 +15,8 @@ namespace fill {
 
 class LoopProgress {
 public:
-    // Watches one loop over `data`; `loop` names it in the error text ("lot", "record").
+    // Watches one loop over `data`; `loop` names it in the error text, in the user's language
+    // ("lot", "record").
     LoopProgress(const DataFile& data, std::string loop);
 
     // Marks the start of a turn that fills `table` (0: none). Throws StalledLoop, naming the
