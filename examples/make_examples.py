@@ -169,6 +169,10 @@ def empty_cell(width, span=1, content=""):
 # --------------------------------------------------------------------------
 
 def document_xml(body):
+    # Word always ends a body with a paragraph: a last table is followed by an empty one, which
+    # converters (LibreOffice's Word 97 export) also need to keep that table.
+    if body and body[-1].endswith("</w:tbl>"):
+        body = list(body) + ["<w:p/>"]
     sect = ('<w:sectPr><w:pgSz w:w="%d" w:h="%d"/>'
             '<w:pgMar w:top="%d" w:right="%d" w:bottom="%d" w:left="%d" '
             'w:header="709" w:footer="709" w:gutter="0"/>'
