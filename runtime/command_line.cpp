@@ -3,6 +3,8 @@
 #include "runtime/message_text.h"
 #include "runtime/version.h"
 
+#include "messages/translation.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,14 +54,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             return line;
         } else if (options && (argument == "-o" || argument == "--output")) {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-                line.problem = "option " + argument + " needs the output's path";
+                line.problem = messages::Tr("option {1} needs the output's path", argument);
                 return line;
             }
             line.fill.output = arguments[++i];
         } else if (options && argument.rfind("--output=", 0) == 0) {
             line.fill.output = argument.substr(9);
             if (line.fill.output.empty()) {
-                line.problem = "option --output needs the output's path";
+                line.problem = messages::Tr("option {1} needs the output's path", "--output");
                 return line;
             }
         } else if (options && argument.rfind("-o", 0) == 0) {
@@ -69,16 +71,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (options && argument == "--doc") {
             line.fill.doc = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
-            line.problem = "unknown option " + argument;
+            line.problem = messages::Tr("unknown option {1}", argument);
             return line;
         } else {
             files.push_back(argument);
         }
     }
     if (files.empty()) {
-        line.problem = "no data file given";
+        line.problem = messages::Tr("no data file given");
     } else if (files.size() > 1) {
-        line.problem = "more than one data file given (" + files[0] + ", " + files[1] + ")";
+        line.problem = messages::Tr("more than one data file given ({1}, {2})", files[0], files[1]);
     } else {
         line.action = CommandLine::Action::Fill;
         line.fill.data_file = files[0];
@@ -86,13 +88,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string UsageLine(const Recipe& recipe) { return "Usage: " + std::string(recipe.program) + " [OPTION]... DATA-FILE"; }
+std::string UsageLine(const Recipe& recipe) { return messages::Tr("Usage: {1} [OPTION]... DATA-FILE", recipe.program); }
 
 std::string HelpText(const Recipe& recipe)
 {
-    return UsageLine(recipe) + "\n" + std::string(recipe.summary) +
-           "\n\n"
-           "The target document is DATA-FILE's path with its last three characters replaced by\n"
+    return UsageLine(recipe) + "\n" + messages::Translation(recipe.summary) + "\n\n" +
+           // TRANSLATORS: the --help text after the usage line and the program's summary; keep the
+           // option names, file names and the layout of the columns.
+           messages::Tr("The target document is DATA-FILE's path with its last three characters replaced by\n"
            "\"doc\" (lot.txt -> lot.doc). It is never changed: the filled copy is written beside it\n"
            "as the target's name less \".doc\" followed by \".filled.docx\" (lot.filled.docx), or\n"
            "where -o says, and the path of every file written is printed. The data file is read as\n"
@@ -116,7 +119,7 @@ std::string HelpText(const Recipe& recipe)
            "     file's layout), or the data file is empty; what was filled is written\n"
            "  2  a wrong command line, a data file or document that cannot be read or converted,\n"
            "     an output that cannot be written, or an error that ended the fill (what was\n"
-           "     filled is still written)\n";
+           "     filled is still written)\n");
 }
 
 std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, const Recipe& recipe, FillRequest& request,
@@ -139,11 +142,11 @@ std::optional<int> HandleCommandLine(const std::vector<std::string>& arguments, 
     bool empty = false;
     const std::string& data_file = line.fill.data_file;
     if (const std::string problem = DataFileProblem(data_file, empty); !problem.empty()) {
-        err << recipe.program << ": " << EscapeControlCharacters("cannot read the data file " + data_file + ": " + problem) << '\n';
+        err << recipe.program << ": " << EscapeControlCharacters(messages::Tr("cannot read the data file {1}: {2}", data_file, problem)) << '\n';
         return 2;
     }
     if (empty) {
-        err << recipe.program << ": " << EscapeControlCharacters("the data file " + data_file + " is empty: nothing was filled") << '\n';
+        err << recipe.program << ": " << EscapeControlCharacters(messages::Tr("the data file {1} is empty: nothing was filled", data_file)) << '\n';
         return 1;
     }
     request = line.fill;

@@ -2,6 +2,8 @@
 
 #include "runtime/errors.h"
 
+#include "messages/translation.h"
+
 #include <string>
 #include <utility>
 
@@ -200,7 +202,7 @@ void EngineWordApplication::DocumentsOpen(const std::filesystem::path& file, Ope
 EngineWordApplication::OpenDocument& EngineWordApplication::Active()
 {
     if (documents_.empty())
-        throw AutomationError("ActiveDocument", "no document is open");
+        throw AutomationError("ActiveDocument", messages::Tr("no document is open"));
     return *documents_.back();
 }
 

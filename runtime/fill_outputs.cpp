@@ -3,6 +3,8 @@
 #include "runtime/linux_platform.h"
 #include "runtime/utf8_path.h"
 
+#include "messages/translation.h"
+
 namespace fill {
 
 namespace fs = std::filesystem;
@@ -54,7 +56,7 @@ std::string OutputReplacingInput(const FillOutputs& outputs, const std::vector<f
     for (const fs::path& output : written)
         for (const fs::path& input : inputs)
             if (!input.empty() && SameFile(output, input))
-                return "the output " + output.string() + " would replace " + input.string() + ", which the fill reads";
+                return messages::Tr("the output {1} would replace {2}, which the fill reads", output.string(), input.string());
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include "runtime/errors.h"
 #include "runtime/message_text.h"
 
+#include "messages/translation.h"
+
 #include <chrono>
 #include <iostream>
 #include <system_error>
@@ -62,7 +64,7 @@ void LinuxPlatform::WriteFilledCopy(const std::filesystem::path& target, const s
             return;
         }
     }
-    throw FillError("the document " + target.string() + " was never opened");
+    throw FillError(messages::Tr("the document {1} was never opened", target.string()));
 }
 
 } // namespace fill

@@ -3,6 +3,8 @@
 #include "runtime/message_text.h"
 #include "runtime/private_folder.h"
 
+#include "messages/translation.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -126,7 +128,7 @@ RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& 
     const int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (log_fd < 0 || null_fd < 0)
-        throw ConversionError(what + ": cannot prepare LibreOffice's run: " + std::strerror(errno));
+        throw ConversionError(messages::Tr("{1}: cannot prepare LibreOffice's run: {2}", what, std::strerror(errno)));
 
     InterruptForwarding forwarding;
     g_interrupting_signal = 0;
@@ -143,7 +145,7 @@ RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& 
     close(log_fd);
     close(null_fd);
     if (child < 0)
-        throw ConversionError(what + ": cannot start LibreOffice: " + std::strerror(fork_error));
+        throw ConversionError(messages::Tr("{1}: cannot start LibreOffice: {2}", what, std::strerror(fork_error)));
     setpgid(child, child);  // also here, so that the group exists before any kill below
     g_child_group = child;
 
@@ -185,7 +187,7 @@ void ReplaceWithCopy(const fs::path& from, const fs::path& to)
     if (error) {
         std::error_code ignored;
         fs::remove(aside, ignored);
-        throw FillError("cannot write " + to.string() + ": " + error.message());
+        throw FillError(messages::Tr("{1}: cannot be written: {2}", to.string(), error.message()));
     }
 }
 
@@ -205,8 +207,8 @@ void OfficeConverter::Convert(const fs::path& input, const OfficeFormat& format,
 {
     const std::string what = input.string();
     if (!executable_)
-        throw ConversionError(what + ": converting it needs LibreOffice, which is not installed (Debian: apt install "
-                                     "libreoffice-writer-nogui)");
+        throw ConversionError(messages::Tr(
+            "{1}: converting it needs LibreOffice, which is not installed (Debian: apt install libreoffice-writer-nogui)", what));
 
     PrivateFolder folder("fill-office-");
     // LibreOffice reads a copy under a plain name, so that no lock file or odd name of the
@@ -215,7 +217,7 @@ void OfficeConverter::Convert(const fs::path& input, const OfficeFormat& format,
     std::error_code error;
     fs::copy_file(input, source, error);
     if (error)
-        throw ConversionError(what + ": cannot be read: " + error.message());
+        throw ConversionError(messages::Tr("{1}: cannot be read: {2}", what, error.message()));
     const fs::path out_folder = folder.path() / "out";
     fs::create_directory(out_folder);
 
@@ -243,15 +245,16 @@ void OfficeConverter::Convert(const fs::path& input, const OfficeFormat& format,
         std::raise(signal);
     }
     if (run.end == RunEnd::TimedOut)
-        throw ConversionError(what + ": LibreOffice did not convert it within " + std::to_string(time_limit_.count()) +
-                              " s and was stopped");
+        throw ConversionError(messages::Tr("{1}: LibreOffice did not convert it within {2} s and was stopped", what,
+                                           static_cast<long long>(time_limit_.count())));
     const fs::path converted = out_folder / ("source." + std::string(format.extension));
     if (!fs::is_regular_file(converted) || fs::file_size(converted) == 0) {
         std::string reason = LastLine(log);
         if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 127)
-            reason = "LibreOffice (" + executable_->string() + ") could not be started";
-        throw ConversionError(what + ": LibreOffice could not convert it" +
-                              (reason.empty() ? std::string() : " (" + EscapeControlCharacters(reason) + ")"));
+            reason = messages::Tr("LibreOffice ({1}) could not be started", executable_->string());
+        throw ConversionError(reason.empty() ? messages::Tr("{1}: LibreOffice could not convert it", what)
+                                             : messages::Tr("{1}: LibreOffice could not convert it ({2})", what,
+                                                            EscapeControlCharacters(reason)));
     }
     ReplaceWithCopy(converted, output);
 }

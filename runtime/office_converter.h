@@ -39,6 +39,8 @@ public:
 
     // Whether a LibreOffice executable was found.
     bool Available() const { return executable_.has_value(); }
+    // The LibreOffice executable this converter runs; nullopt when none was found.
+    const std::optional<std::filesystem::path>& Executable() const { return executable_; }
 
     // Converts input into format and writes the result to output, replacing it only once the
     // conversion is whole; throws ConversionError naming input when LibreOffice is missing, fails,

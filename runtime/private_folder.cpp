@@ -1,5 +1,7 @@
 #include "runtime/private_folder.h"
 
+#include "messages/translation.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,7 @@ PrivateFolder::PrivateFolder(const std::string& prefix)
         temp = "/tmp";
     std::string pattern = (temp / (prefix + "XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
-        throw FillError("cannot make a temporary folder in " + temp.string() + ": " + std::strerror(errno));
+        throw FillError(messages::Tr("cannot make a temporary folder in {1}: {2}", temp.string(), std::strerror(errno)));
     path_ = pattern;
 }
 

@@ -5,6 +5,8 @@
 #include "runtime/fill_outputs.h"
 #include "runtime/linux_platform.h"
 #include "runtime/utf8_path.h"
+
+#include "messages/translation.h"
 #include "runtime/message_text.h"
 
 #include <csignal>
@@ -20,11 +22,23 @@ namespace {
 
 enum ExitStatus { kComplete = 0, kGuardSwallowed = 1, kFailed = 2 };
 
+enum class Step { Opening, Filling, Writing, Converting };
+
 // The report of memory running out, naming the file and the step: "X.doc: out of memory while
 // opening the document" (the bare "std::bad_alloc" says neither).
-std::string OutOfMemory(const std::filesystem::path& file, const std::string& step)
+std::string OutOfMemory(const std::filesystem::path& file, Step step)
 {
-    return (file.empty() ? std::string() : file.string() + ": ") + "out of memory while " + step;
+    switch (step) {
+    case Step::Opening:
+        return messages::Tr("{1}: out of memory while opening the document", file.string());
+    case Step::Filling:
+        return messages::Tr("{1}: out of memory while filling the document", file.string());
+    case Step::Writing:
+        return messages::Tr("{1}: out of memory while writing the filled copy", file.string());
+    case Step::Converting:
+        break;
+    }
+    return messages::Tr("{1}: out of memory while converting the filled copy", file.string());
 }
 
 // Why a document did not open, without the Word call and the file's name that the report names
@@ -51,7 +65,7 @@ bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outp
             office.Convert(outputs.filled, *format, **path);
             std::cout << (*path)->string() << '\n';
         } catch (const std::bad_alloc&) {
-            std::cerr << program << ": " << EscapeControlCharacters(OutOfMemory(**path, "converting the filled copy")) << '\n';
+            std::cerr << program << ": " << EscapeControlCharacters(OutOfMemory(**path, Step::Converting)) << '\n';
             written = false;
         } catch (const FillError& error) {
             std::cerr << program << ": " << EscapeControlCharacters(error.what()) << '\n';
@@ -94,15 +108,15 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     try {
         Form1.FormCreate();
     } catch (const std::bad_alloc&) {
-        escaped = OutOfMemory(Form1.TargetPath(), Form1.DocumentOpened() ? "filling the document" : "opening the document");
+        escaped = OutOfMemory(Form1.TargetPath(), Form1.DocumentOpened() ? Step::Filling : Step::Opening);
     } catch (const std::exception& error) {
         escaped = error.what();
     }
 
     if (Form1.OpenFailure()) {
         std::cerr << recipe.program << ": "
-                  << EscapeControlCharacters("cannot open the document " + Form1.OpenFailedDocument().string() + ": " +
-                                             OpenFailureReason(*Form1.OpenFailure(), Form1.OpenFailedDocument()))
+                  << EscapeControlCharacters(messages::Tr("cannot open the document {1}: {2}", Form1.OpenFailedDocument().string(),
+                                                          OpenFailureReason(*Form1.OpenFailure(), Form1.OpenFailedDocument())))
                   << '\n';
         return kFailed;
     }
@@ -117,7 +131,7 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
             filled_written = true;
         } catch (const std::bad_alloc&) {
             std::cerr << recipe.program << ": "
-                      << EscapeControlCharacters(OutOfMemory(outputs.filled, "writing the filled copy")) << '\n';
+                      << EscapeControlCharacters(OutOfMemory(outputs.filled, Step::Writing)) << '\n';
             status = kFailed;
         } catch (const std::exception& error) {
             std::cerr << recipe.program << ": " << EscapeControlCharacters(error.what()) << '\n';

@@ -1,5 +1,7 @@
 #include "runtime/template_cache.h"
 
+#include "messages/translation.h"
+
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -56,15 +58,15 @@ std::string FileSha256(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw FillError(file.string() + ": cannot be read");
+        throw FillError(messages::Tr("{1}: cannot be read", file.string()));
     std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        throw FillError(file.string() + ": cannot compute its SHA-256");
+        throw FillError(messages::Tr("{1}: cannot compute its SHA-256", file.string()));
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(in.gcount()));
     if (in.bad())
-        throw FillError(file.string() + ": cannot be read");
+        throw FillError(messages::Tr("{1}: cannot be read", file.string()));
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_DigestFinal_ex(context.get(), digest, &size);
