@@ -15,4 +15,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build-asan && ctest --output-on-failure -j"$(nproc)" "$@"
+# Each example saved as Word 97-2003 and filled from that (legacy/LegacyTemplate.*) spends its
+# time in LibreOffice, which is not instrumented, on the same code paths as the single-table
+# LibreOffice tests that do run here; the plain suite runs them all.
+cd build-asan && ctest --output-on-failure -j"$(nproc)" -E '^legacy/LegacyTemplate\.' "$@"

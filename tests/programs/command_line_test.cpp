@@ -92,4 +92,76 @@ TEST_F(ProgramCommandLine, DataFileThatCannotBeFilledWritesNothing)
     }
 }
 
+// -o puts the filled copy where it says and nowhere else.
+TEST_F(ProgramCommandLine, OutputGoesWhereAsked)
+{
+    WriteDocument(dir / "lot.doc", TableXml({{"", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}, {"", "", ""}}));
+    WriteBytes(dir / "lot.txt", "#1\n2\n50:20:0030405:123\nземли\nИЖС\n");
+    fs::create_directory(dir / "out");
+    const fs::path output = dir / "out" / "участок.docx";
+    const ProgramRun run = Run({"-o", output.string(), (dir / "lot.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, output.string() + "\n");
+    EXPECT_EQ(engine::Document::Load(output)->CellText(1, 1, 2), "50:20:0030405:123");
+    EXPECT_FALSE(AnythingWritten());
+}
+
+// No output may replace what the fill reads: one line naming both, status 2, nothing written,
+// the inputs as they were.
+TEST_F(ProgramCommandLine, AnOutputThatWouldReplaceAnInputIsRefused)
+{
+    WriteBytes(dir / "lot.txt", "#1\n2\n50:20:0030405:123\n");
+    const std::string target = ReadBytes(dir / "lot.doc");
+    fs::create_directory(dir / "sub");
+    struct Case {
+        std::vector<std::string> options;
+        std::string output;
+        std::string input;
+    } cases[] = {
+        {{"-o", (dir / "lot.doc").string()}, (dir / "lot.doc").string(), (dir / "lot.doc").string()},
+        {{"--output=" + (dir / "sub" / ".." / "lot.txt").string()}, (dir / "sub" / ".." / "lot.txt").string(), (dir / "lot.txt").string()},
+        {{"--doc", "-o", (dir / "lot.docx").string()}, (dir / "lot.doc").string(), (dir / "lot.doc").string()},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back((dir / "lot.txt").string());
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.status, 2) << c.output;
+        EXPECT_EQ(run.err, "fill-single-table: the output " + c.output + " would replace " + c.input + ", which the fill reads\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes(dir / "lot.doc"), target);
+        EXPECT_EQ(ReadBytes(dir / "lot.txt"), "#1\n2\n50:20:0030405:123\n");
+        EXPECT_FALSE(fs::exists(dir / "lot.docx"));
+        EXPECT_FALSE(AnythingWritten());
+    }
+}
+
+// A target that cannot be opened is named once, without the automation call around the reason.
+TEST_F(ProgramCommandLine, AnOpenErrorNamesTheDocumentOnce)
+{
+    WriteBytes(dir / "gone.txt", "#1\n");
+    WriteBytes(dir / "text.txt", "#1\n");
+    WriteBytes(dir / "text.doc", "plain text, not a document");
+    struct Case {
+        const char* data;
+        const char* document;
+        const char* reason;
+    } cases[] = {
+        {"gone.txt", "gone.doc", ": cannot be read: No such file or directory\n"},
+        {"text.txt", "text.doc", ": "},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Run({(dir / c.data).string()});
+        const std::string document = (dir / c.document).string();
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, ::testing::StartsWith("fill-single-table: cannot open the document " + document + c.reason));
+        EXPECT_EQ(LineCount(run.err), 1) << run.err;
+        size_t named = 0;
+        for (size_t at = run.err.find(document); at != std::string::npos; at = run.err.find(document, at + 1))
+            ++named;
+        EXPECT_EQ(named, 1u) << run.err;
+        EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Documents.Open"))) << run.err;
+    }
+}
+
 } // namespace

@@ -108,7 +108,9 @@ TEST_F(SingleTableProgram, DocumentThatCannotBeOpenedWritesNothing)
         const char* message;
     } cases[] = {
         {"missing", "", "lot.doc"},
-        {"legacy", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "legacy binary"},
+        // A Word 97-2003 header and nothing behind it: LibreOffice cannot convert it (or is not
+        // there to try).
+        {"legacy", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "LibreOffice"},
         {"text", "just text", "not a Word document package"},
     };
     for (const auto& c : cases) {
