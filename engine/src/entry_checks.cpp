@@ -45,6 +45,8 @@ EntryNameFault EntryNameProblem(std::string_view name) {
     // A zip writes names as UTF-8 (libzip refuses any other bytes), so another name could be
     // loaded but never saved.
     if (EncodeUtf8(DecodeUtf8(name)) != name) return EntryNameFault::NotUtf8;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return EntryNameFault::ControlCharacter;
     if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return EntryNameFault::EscapesPackage;
     size_t start = 0;
     while (start <= name.size()) {

@@ -10,7 +10,8 @@ namespace engine {
 enum class EntryNameFault {
     None,
     Empty,
-    NotUtf8,         // could be loaded but never written back
+    NotUtf8,           // could be loaded but never written back
+    ControlCharacter,  // likewise: libzip writes no name holding one
     EscapesPackage,  // an absolute name, a drive or a ".." step (with either slash)
 };
 

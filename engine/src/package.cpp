@@ -144,6 +144,8 @@ Package Package::Read(const std::filesystem::path& file) {
             throw LoadError(Tr("{1}: refused: entry \"{2}\" has an empty name", name, entry.name));
         case EntryNameFault::NotUtf8:
             throw LoadError(Tr("{1}: refused: entry \"{2}\" has a name that is not UTF-8", name, entry.name));
+        case EntryNameFault::ControlCharacter:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has a control character in its name", name, entry.name));
         case EntryNameFault::EscapesPackage:
             throw LoadError(Tr("{1}: refused: entry \"{2}\" escapes the package", name, entry.name));
         }

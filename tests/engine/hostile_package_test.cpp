@@ -193,6 +193,10 @@ TEST_F(HostilePackageTest, MalformedPackagesAreRefusedNamingTheEntry) {
         {"drive", with({raw_zip::Stored("C:/evil.xml", "<a/>")}), "entry \"C:/evil.xml\" escapes the package"},
         {"name not UTF-8", with({raw_zip::Stored("word/st\xF4les.xml", "<a/>")}),
          "entry \"word/st\xF4les.xml\" has a name that is not UTF-8"},
+        // Found by the package fuzzer: "[Content_Types].xml" cut to "[\x03" loaded, then the
+        // save failed ("Invalid argument") and the fill was lost.
+        {"control character in a name", with({raw_zip::Stored("word/st\x03les.xml", "<a/>")}),
+         "entry \"word/st\x03les.xml\" has a control character in its name"},
         {"encrypted", with({encrypted}), "entry \"word/styles.xml\" is encrypted"},
         {"doctype in the main part", {raw_zip::MinimalPackage("")[0], raw_zip::Stored("word/document.xml", document_with_doctype)},
          "entry \"word/document.xml\" holds a document type declaration (DOCTYPE), which packages must not contain"},
