@@ -35,7 +35,9 @@ private:
 std::string DecodeWindows1251(std::string_view bytes) {
     Converter converter;
     std::string out;
-    std::string buffer(4096, '\0');
+    // Cyrillic letters take two bytes in UTF-8, so the text is decoded without growing.
+    out.reserve(bytes.size() * 2);
+    std::string buffer(size_t{1} << 16, '\0');
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
     while (in_left > 0) {

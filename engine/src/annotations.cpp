@@ -226,7 +226,14 @@ IdPool& HexIdsOf(DocumentImpl& target, const char* pool, std::string_view attrib
     if (found != target.id_pools_.end()) return found->second;
     IdPool ids(1, highest);
     const std::string needle = std::string(attribute) + "=\"";
+    // The main part is read from its tree, whose bytes the parse has taken.
+    ForEachElementIn(target.main_, [&](Node n) {
+        for (pugi::xml_attribute a : n.attributes()) {
+            if (attribute == a.name()) ids.Use(a.value(), 16);
+        }
+    });
     for (const PackageEntry& entry : target.package_.Entries()) {
+        if (!entry.data || entry.name == target.main_part_) continue;
         const std::string& xml = *entry.data;
         for (size_t at = xml.find(needle); at != std::string::npos; at = xml.find(needle, at + 1)) {
             const size_t value = at + needle.size();

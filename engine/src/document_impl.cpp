@@ -3,6 +3,7 @@
 #include "navigation.h"
 #include "id_pool.h"
 #include "parsed_part_checks.h"
+#include "xml_memory.h"
 
 #include <engine/errors.h>
 
@@ -55,11 +56,13 @@ std::string MainPartName(const Package& package) {
 
 DocumentImpl::DocumentImpl(Package package, std::string display_name)
     : package_(std::move(package)), name_(std::move(display_name)), id_(next_document_id++) {
+    UseXmlMemoryRegions();
     main_part_ = MainPartName(package_);
-    const PackageEntry* main = package_.Find(main_part_);
-    if (!main) throw LoadError(Tr("{1}: has no word/document.xml", name_));
+    if (!package_.Find(main_part_)) throw LoadError(Tr("{1}: has no word/document.xml", name_));
+    // Written back as stored while unchanged, so the parse may own the bytes.
+    main_text_ = package_.TakeBytes(main_part_);
     std::string error;
-    if (!ParseXml(main_, *main->data, error)) {
+    if (!ParseXmlInPlace(main_, main_text_, error)) {
         throw LoadError(Tr("{1}: {2} is not well-formed XML: {3}", name_, main_part_, error));
     }
     switch (ParsedPartProblem(main_)) {
@@ -80,11 +83,11 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
 }
 
 void DocumentImpl::Save(const std::filesystem::path& file) {
-    std::map<std::string, XmlBlocks> replaced;
-    if (main_modified_) replaced[package_.Find(main_part_)->name] = SerializeInBlocks(main_);
+    std::map<std::string, DeflatedBytes> replaced;
+    if (main_modified_) replaced[package_.Find(main_part_)->name] = DeflateXml(main_);
     for (auto& [key, part] : parts_) {
         if (!part.modified) continue;
-        if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = SerializeInBlocks(part.xml);
+        if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = DeflateXml(part.xml);
         else package_.Put(part.name, Serialize(part.xml));
     }
     package_.Write(file, replaced);
@@ -156,7 +159,7 @@ unsigned DocumentImpl::FreshDrawingId() {
         // Drawings in headers, notes and comments share the numbering; their parts are only
         // scanned, not parsed.
         for (const PackageEntry& entry : package_.Entries()) {
-            if (entry.name == main_part_ || !EndsWith(entry.name, ".xml")) continue;
+            if (entry.name == main_part_ || !entry.data || !EndsWith(entry.name, ".xml")) continue;
             const std::string& xml = *entry.data;
             for (size_t at = xml.find(":docPr "); at != std::string::npos; at = xml.find(":docPr ", at + 1)) {
                 const size_t end = xml.find('>', at);

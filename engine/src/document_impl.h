@@ -74,6 +74,8 @@ public:
     Package package_;
     std::string name_;
     std::string main_part_;
+    // The main part's bytes, parsed in place: main_'s names and values point into them.
+    std::string main_text_;
     pugi::xml_document main_;
     Node body_;
     bool main_modified_ = false;

@@ -26,6 +26,8 @@ using ZipFileHandle = std::unique_ptr<zip_file_t, ZipFileClose>;
 // every compressed byte it has used is refused as soon as it gets there, long before the size
 // limits are reached.
 constexpr std::uint64_t kMaxRatio = 1000;
+// What deflate can reach at most: 258 bytes for every two bits.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 constexpr std::uint64_t kRatioCheckedFrom = std::uint64_t{4} << 20;
 
 constexpr size_t kChunk = 64 * 1024;
@@ -46,6 +48,14 @@ class Output {
 public:
     Output(const EntryName& entry, std::uint64_t package_left)
         : entry_(entry), limit_(std::min(kMaxEntryBytes, package_left)), package_limited_(package_left < kMaxEntryBytes) {}
+
+    // Takes room for the size the header declares when deflate could reach it from the
+    // compressed bytes really stored, so that a large part is inflated without growing and
+    // copying; a wrong or inflated claim costs at most that much address space, not memory.
+    void Expect(std::uint64_t declared, std::uint64_t stored) {
+        const std::uint64_t reachable = stored > kMaxEntryBytes / kMaxDeflateRatio ? kMaxEntryBytes : stored * kMaxDeflateRatio + 64;
+        if (declared <= std::min(limit_, reachable)) bytes_.reserve(static_cast<size_t>(declared));
+    }
 
     void Append(const char* data, size_t size, std::uint64_t compressed_used) {
         if (size > limit_ - bytes_.size()) {
@@ -133,7 +143,7 @@ void Inflate(zip_file_t* entry, Output& output, const EntryName& name) {
 } // namespace
 
 std::string ReadEntryBytes(zip_t* archive, zip_uint64_t index, const std::string& file, const std::string& name,
-                           std::uint64_t& package_left) {
+                           std::uint64_t& package_left, std::uint64_t file_size) {
     const EntryName entry_name{file, name};
     zip_stat_t stat;
     if (zip_stat_index(archive, index, 0, &stat) < 0) throw Damaged(entry_name, zip_strerror(archive));
@@ -148,6 +158,7 @@ std::string ReadEntryBytes(zip_t* archive, zip_uint64_t index, const std::string
                            stat.comp_method));
     }
     // The bytes as stored, inflated here so that how many of them were used is known at every step.
+    if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE)) output.Expect(stat.size, std::min<std::uint64_t>(stat.comp_size, file_size));
     ZipFileHandle entry(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
     if (!entry) throw LoadError(Tr("{1}: damaged package: entry \"{2}\": cannot be opened: {3}", file, name, zip_strerror(archive)));
     if (deflated) Inflate(entry.get(), output, entry_name);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -24,7 +25,8 @@ using messages::Tr;
 
 namespace {
 
-// zlib's own default level: a quarter of level 9's time for a part some 10% larger.
+// For entries the file read held uncompressed, deflated by libzip; every other entry arrives
+// deflated already (deflated_bytes.h) or is copied as stored.
 constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct ZipDiscard {
@@ -79,21 +81,65 @@ std::string ReadFile(const std::filesystem::path& file) {
     return bytes;
 }
 
-// Reads back what a closed in-memory archive wrote into its buffer source.
-std::string SourceBytes(zip_source_t* source) {
-    if (zip_source_open(source) < 0) throw Error(Tr("cannot read the written package"));
+// Copies what a closed in-memory archive wrote into its buffer source to `out`, a piece at a
+// time; returns 0, or the errno of a failed write.
+int WriteSourceTo(zip_source_t* source, std::FILE* out, const std::string& name) {
+    if (zip_source_open(source) < 0) throw Error(Tr("{1}: cannot be written: {2}", name, Tr("cannot read the written package")));
     struct Closer {
         zip_source_t* source;
         ~Closer() { zip_source_close(source); }
     } closer{source};
-    zip_source_seek(source, 0, SEEK_END);
-    zip_int64_t size = zip_source_tell(source);
-    zip_source_seek(source, 0, SEEK_SET);
-    if (size < 0) throw Error(Tr("cannot read the written package"));
-    std::string bytes(static_cast<size_t>(size), '\0');
-    zip_int64_t got = size == 0 ? 0 : zip_source_read(source, bytes.data(), static_cast<zip_uint64_t>(size));
-    if (got != size) throw Error(Tr("cannot read the written package"));
-    return bytes;
+    std::unique_ptr<char[]> piece(new char[size_t{1} << 20]);
+    for (;;) {
+        const zip_int64_t got = zip_source_read(source, piece.get(), size_t{1} << 20);
+        if (got < 0) throw Error(Tr("{1}: cannot be written: {2}", name, Tr("cannot read the written package")));
+        if (got == 0) return 0;
+        if (std::fwrite(piece.get(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) return errno;
+    }
+}
+
+// A compressed part as libzip reads it at zip_close: its stream, declared as deflated with
+// its sizes and checksum, so that it goes into the archive as it is.
+struct PrecompressedRead {
+    const DeflatedBytes* part;
+    zip_uint64_t at = 0;
+};
+
+zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& read = *static_cast<PrecompressedRead*>(state);
+    const std::string& stream = read.part->stream;
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        read.at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, stream.size() - read.at);
+        std::memcpy(data, stream.data() + read.at, static_cast<size_t>(n));
+        read.at += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = read.part->size;
+        stat->comp_size = stream.size();
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->crc = read.part->crc;
+        stat->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(nullptr, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
 }
 
 // Creates a new file next to `target` that no other writer holds; returns its path and handle.
@@ -112,6 +158,11 @@ std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesyst
 
 } // namespace
 
+struct StoredArchive {
+    std::string bytes;
+    ZipHandle archive;
+};
+
 Package Package::Read(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::string bytes = ReadFile(file);
@@ -120,14 +171,17 @@ Package Package::Read(const std::filesystem::path& file) {
     }
     // libzip opens an empty file as an empty archive; it is no package at all.
     if (bytes.empty()) throw LoadError(Tr("{1}: an empty file, not a Word document package", name));
+    auto stored = std::make_shared<StoredArchive>();
+    stored->bytes = std::move(bytes);
     ZipError error;
-    ZipSourceHandle source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
+    ZipSourceHandle source(zip_source_buffer_create(stored->bytes.data(), stored->bytes.size(), 0, &error.error));
     if (!source) throw LoadError(Tr("{1}: not a Word document package", name));
     ZipHandle archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
     if (!archive) throw LoadError(Tr("{1}: not a Word document package", name));
     source.release();  // the archive owns it now
 
     Package package;
+    package.stored_ = stored;
     std::set<std::string> names;
     std::uint64_t package_left = kMaxPackageBytes;
     zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -154,38 +208,51 @@ Package Package::Read(const std::filesystem::path& file) {
             throw LoadError(Tr("{1}: refused: entry \"{2}\" appears more than once", name, entry.name));
         }
         entry.directory = entry.name.back() == '/';
-        std::string data = entry.directory ? std::string() : ReadEntryBytes(archive.get(), index, name, entry.name, package_left);
-        if (IsXmlEntry(entry.name) && DeclaresDocumentType(data)) {
+        auto data = std::make_shared<std::string>(
+            entry.directory ? std::string() : ReadEntryBytes(archive.get(), index, name, entry.name, package_left, stored->bytes.size()));
+        if (IsXmlEntry(entry.name) && DeclaresDocumentType(*data)) {
             throw LoadError(Tr("{1}: refused: entry \"{2}\" holds a document type declaration (DOCTYPE), which packages must not contain",
                                name, entry.name));
         }
-        entry.data = std::make_shared<const std::string>(std::move(data));
+        entry.data = std::move(data);
+        entry.stored = index;
         package.entries_.push_back(std::move(entry));
     }
+    stored->archive = std::move(archive);
     return package;
 }
 
-const PackageEntry* Package::Find(std::string_view name) const {
+PackageEntry* Package::FindEntry(std::string_view name) {
     std::string wanted = Lower(name);
-    for (const PackageEntry& entry : entries_) {
+    for (PackageEntry& entry : entries_) {
         if (entry.name.size() == wanted.size() && Lower(entry.name) == wanted) return &entry;
     }
     return nullptr;
 }
 
+const PackageEntry* Package::Find(std::string_view name) const { return const_cast<Package*>(this)->FindEntry(name); }
+
 void Package::Put(const std::string& name, std::string data) {
     auto bytes = std::make_shared<const std::string>(std::move(data));
-    std::string wanted = Lower(name);
-    for (PackageEntry& entry : entries_) {
-        if (Lower(entry.name) == wanted) {
-            entry.data = std::move(bytes);
-            return;
-        }
+    if (PackageEntry* entry = FindEntry(name)) {
+        entry->data = std::move(bytes);
+        entry->stored.reset();
+        return;
     }
-    entries_.push_back(PackageEntry{name, std::move(bytes), false});
+    entries_.push_back(PackageEntry{name, std::move(bytes), false, std::nullopt});
 }
 
-void Package::Write(const std::filesystem::path& file, const std::map<std::string, std::vector<std::string>>& replaced) const {
+std::string Package::TakeBytes(std::string_view name) {
+    PackageEntry* entry = FindEntry(name);
+    if (!entry || !entry->data) return std::string();
+    if (!entry->stored || entry->data.use_count() > 1) return *entry->data;
+    // Entries read from a file hold bytes made as a mutable string (Read), so moving them is sound.
+    std::string bytes = std::move(const_cast<std::string&>(*entry->data));
+    entry->data.reset();
+    return bytes;
+}
+
+void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
     const std::string name = file.string();
     ZipError error;
     ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
@@ -200,42 +267,51 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         if (entry.name == "[Content_Types].xml") order.insert(order.begin(), &entry);
         else order.push_back(&entry);
     }
+    // Read at zip_close: everything the sources point at lives until then, in place.
+    std::deque<DeflatedBytes> deflated;
+    std::deque<PrecompressedRead> reads;
+    auto failed = [&] { return Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get()))); };
     for (const PackageEntry* entry : order) {
         if (entry->directory) {
-            if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
-                throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
-            }
+            if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw failed();
             continue;
         }
-        // The bytes are read where they are, at zip_close; `replaced` and the entries outlive it.
-        std::vector<zip_buffer_fragment_t> fragments;
-        auto add = [&](const std::string& bytes) {
-            if (!bytes.empty()) fragments.push_back({reinterpret_cast<zip_uint8_t*>(const_cast<char*>(bytes.data())), bytes.size()});
-        };
+        zip_source_t* source = nullptr;
         auto it = replaced.find(entry->name);
-        if (it == replaced.end()) add(*entry->data);
-        else std::for_each(it->second.begin(), it->second.end(), add);
-        zip_source_t* source = fragments.empty() ? zip_source_buffer(archive.get(), nullptr, 0, 0)
-                                                 : zip_source_buffer_fragment(archive.get(), fragments.data(), fragments.size(), 0);
+        if (it == replaced.end() && entry->stored && stored_) {
+            source = zip_source_zip(archive.get(), stored_->archive.get(), *entry->stored, ZIP_FL_COMPRESSED, 0, -1);
+        } else {
+            const DeflatedBytes* part = nullptr;
+            if (it != replaced.end()) part = &it->second;
+            else if (entry->data) part = &deflated.emplace_back(Deflate(*entry->data));
+            else throw Error(Tr("{1}: cannot be written: {2}", name, Tr("entry \"{1}\" has no contents", entry->name)));
+            source = zip_source_function(archive.get(), ReadPrecompressed, &reads.emplace_back(PrecompressedRead{part}));
+        }
         zip_int64_t index = source ? zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
-            throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
+            throw failed();
         }
-        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) {
-            throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
-        }
+        // A stored (uncompressed) entry is deflated; a deflated one goes in as it is.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) throw failed();
     }
     if (zip_close(archive.get()) < 0) {
         throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
     }
     archive.release();  // zip_close freed it
-    std::string bytes = SourceBytes(buffer.get());
 
     auto [temporary, handle] = CreateTemporary(file);
     // The first error is the one reported; removing the temporary file must not replace it.
     int failure = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size() || std::fflush(handle.get()) != 0) failure = errno;
+    try {
+        failure = WriteSourceTo(buffer.get(), handle.get(), name);
+    } catch (...) {
+        handle.reset();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    if (failure == 0 && std::fflush(handle.get()) != 0) failure = errno;
     if (std::fclose(handle.release()) != 0 && failure == 0) failure = errno;
     std::error_code renamed;
     if (failure == 0) std::filesystem::rename(temporary, file, renamed);

@@ -95,25 +95,6 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-// Appends to the last block until it holds kBlockBytes, then starts another.
-struct BlockWriter : pugi::xml_writer {
-    static constexpr size_t kBlockBytes = size_t{4} << 20;
-    XmlBlocks blocks;
-    void write(const void* data, size_t size) override {
-        const char* bytes = static_cast<const char*>(data);
-        while (size > 0) {
-            if (blocks.empty() || blocks.back().size() == kBlockBytes) {
-                blocks.emplace_back();
-                blocks.back().reserve(kBlockBytes);
-            }
-            size_t taken = std::min(size, kBlockBytes - blocks.back().size());
-            blocks.back().append(bytes, taken);
-            bytes += taken;
-            size -= taken;
-        }
-    }
-};
-
 // A part read in another encoding is written as UTF-8, so its declaration must say so.
 void DeclareUtf8(const pugi::xml_document& document) {
     Node declaration = document.first_child();
@@ -125,28 +106,32 @@ void DeclareUtf8(const pugi::xml_document& document) {
     }
 }
 
-} // namespace
-
-XmlBlocks SerializeInBlocks(const pugi::xml_document& document) {
-    DeclareUtf8(document);
-    BlockWriter writer;
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return std::move(writer.blocks);
-}
-
-std::string Serialize(const pugi::xml_document& document) {
-    DeclareUtf8(document);
-    StringWriter writer;
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return writer.out;
-}
-
-bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error) {
-    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
+bool Parsed(const pugi::xml_parse_result& result, std::string& error) {
     if (result) return true;
     // TRANSLATORS: {1} is the XML parser's own (English) description of the fault.
     error = messages::Tr("{1} at offset {2}", result.description(), result.offset);
     return false;
+}
+
+} // namespace
+
+void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer) {
+    DeclareUtf8(document);
+    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
+
+std::string Serialize(const pugi::xml_document& document) {
+    StringWriter writer;
+    SerializeTo(document, writer);
+    return writer.out;
+}
+
+bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error) {
+    return Parsed(document.load_buffer(text.data(), text.size(), kParseOptions), error);
+}
+
+bool ParseXmlInPlace(pugi::xml_document& document, std::string& text, std::string& error) {
+    return Parsed(document.load_buffer_inplace(text.data(), text.size(), kParseOptions), error);
 }
 
 } // namespace engine

@@ -62,12 +62,12 @@ Node InsertElement(Node parent, Node before, const char* name);
 
 // Serializes a document unformatted, UTF-8, keeping its declaration.
 std::string Serialize(const pugi::xml_document& document);
-// XML text in blocks of a few megabytes, read in their order: a large part is never copied
-// whole to grow, nor held twice.
-using XmlBlocks = std::vector<std::string>;
-// Serialize's text in blocks; no blocks for a document that writes nothing.
-XmlBlocks SerializeInBlocks(const pugi::xml_document& document);
+// Serialize's text handed to `writer` in pieces, never whole.
+void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer);
 // Parses XML text; returns false and fills `error` when it is not well-formed.
 bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error);
+// Parses `text` where it is, without a copy: the document's names and values point into it,
+// so it must outlive the document and is no longer the text it was. Fails as ParseXml does.
+bool ParseXmlInPlace(pugi::xml_document& document, std::string& text, std::string& error);
 
 } // namespace engine

@@ -1,6 +1,9 @@
 // docx-resave IN OUT: loads a document with the engine and saves it unchanged, the yardstick the
-// benchmark sets a fill against (the same unzipping, parsing and zipping, no edits). Prints one
-// line on standard error and ends with status 1 when either step fails.
+// benchmark sets a fill against: the same unzipping, parsing, serializing and zipping, no
+// edits (the main part is written from its tree, as after a fill, not copied as stored).
+// Prints one line on standard error and ends with status 1 when either step fails.
+#include "document_impl.h"
+
 #include <engine/document.h>
 #include <engine/errors.h>
 
@@ -14,7 +17,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        engine::Document::Load(argv[1])->Save(argv[2]);
+        auto document = engine::Document::Load(argv[1]);
+        document->Impl().Touch();
+        document->Save(argv[2]);
     } catch (const std::exception& error) {
         std::cerr << "docx-resave: " << error.what() << "\n";
         return 1;

@@ -1,0 +1,129 @@
+// Writing packages: what no fill touched goes back as it was stored, large parts are written
+// whole, and the trees' memory regions hand back what they are given.
+#include "engine_test_util.h"
+#include "raw_zip.h"
+
+#include "deflated_bytes.h"
+#include "xml.h"
+#include "xml_memory.h"
+
+#include <engine/document.h>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <zip.h>
+#include <zlib.h>
+
+#include <memory>
+
+using namespace engine_test;
+using engine::Document;
+
+namespace {
+
+// The bytes of every entry of a zip as stored (still compressed), by name.
+std::map<std::string, std::string> StoredBytes(const std::filesystem::path& file) {
+    int error = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_RDONLY, &error), &zip_discard);
+    if (!archive) throw std::runtime_error("cannot open " + file.string());
+    std::map<std::string, std::string> entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive.get(), 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive.get(), i, 0, &stat);
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive.get(), i, ZIP_FL_COMPRESSED), &zip_fclose);
+        std::string bytes(stat.comp_size, '\0');
+        if (zip_fread(entry.get(), bytes.data(), bytes.size()) != static_cast<zip_int64_t>(bytes.size())) throw std::runtime_error("short read");
+        entries[stat.name] = bytes;
+    }
+    return entries;
+}
+
+std::string Inflate(const engine::DeflatedBytes& deflated) {
+    std::string out(deflated.size, '\0');
+    z_stream stream{};
+    inflateInit2(&stream, -MAX_WBITS);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.stream.data()));
+    stream.avail_in = static_cast<uInt>(deflated.stream.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && stream.total_out == out.size() ? out : "(does not inflate to its size)";
+}
+
+} // namespace
+
+// Streams no deflater of ours would produce (blocks ended by a full flush, then an empty final
+// block) come back byte for byte: a part the fill did not touch is copied, not deflated anew;
+// the main part, edited, is written from its tree.
+TEST(PackageWriting, EntriesNoFillTouchedAreCopiedAsStored) {
+    TempDir dir;
+    std::vector<raw_zip::Entry> entries = raw_zip::MinimalPackage(T({{"a", "b"}}));
+    entries.push_back(raw_zip::Repeated("word/styles.xml", "<w:styles/>", 1));
+    entries.push_back(raw_zip::Repeated("customXml/item1.xml", "<root>  kept </root>", 3));
+    raw_zip::Write(dir / "in.docx", entries);
+
+    auto document = Document::Load(dir / "in.docx");
+    document->SelectCell(1, 1, 2);
+    document->Selection().TypeText("new");
+    document->Save(dir / "out.docx");
+
+    const auto before = StoredBytes(dir / "in.docx");
+    const auto after = StoredBytes(dir / "out.docx");
+    EXPECT_EQ(after.at("word/styles.xml"), before.at("word/styles.xml"));
+    EXPECT_EQ(after.at("customXml/item1.xml"), before.at("customXml/item1.xml"));
+    EXPECT_NE(after.at("word/document.xml"), before.at("word/document.xml"));
+    EXPECT_EQ(Document::Load(dir / "out.docx")->CellText(1, 1, 2), "new");
+    // An entry stored uncompressed is still readable once deflated.
+    EXPECT_EQ(EntryOf(ReadZip(dir / "out.docx"), "[Content_Types].xml"), entries[0].stored);
+}
+
+// A part of several megabytes (more than the first room its text is given) is serialized,
+// compressed and written whole, as the tree says.
+TEST(PackageWriting, ALargePartIsWrittenWhole) {
+    TempDir dir;
+    std::string body;
+    for (int i = 0; i < 40000; ++i) body += P("строка " + std::to_string(i));
+    raw_zip::Write(dir / "in.docx", raw_zip::MinimalPackage(body));
+    auto document = Document::Load(dir / "in.docx");
+    document->Select();
+    document->Selection().EndKey(engine::Unit::Story);
+    document->Selection().TypeText("end");
+    document->Save(dir / "out.docx");
+
+    const std::string saved = EntryOf(ReadZip(dir / "out.docx"), "word/document.xml");
+    EXPECT_GT(saved.size(), size_t{2} << 20);  // past the first megabyte of room, grown twice
+    EXPECT_EQ(saved, document->MainPartXml());
+}
+
+TEST(DeflatedBytes, InflateToWhatWasGivenWithItsChecksum) {
+    for (const std::string& text : {std::string(), std::string("a"), std::string(5'000'000, 'x') + "tail"}) {
+        const engine::DeflatedBytes deflated = engine::Deflate(text);
+        EXPECT_EQ(deflated.size, text.size());
+        EXPECT_EQ(deflated.crc, raw_zip::Crc(text));
+        EXPECT_EQ(Inflate(deflated), text) << text.size();
+    }
+    pugi::xml_document tree;
+    pugi::xml_node root = tree.append_child("root");
+    for (int i = 0; i < 100000; ++i) root.append_child("item").append_attribute("n") = i;
+    EXPECT_EQ(Inflate(engine::DeflateXml(tree)), engine::Serialize(tree));
+}
+
+// Trees built before the regions took over are freed to the C heap; pages and large blocks
+// from the regions are reused or given back, and hold what was written to them.
+TEST(XmlMemory, TreesOfBeforeAndAfterTheRegionsBothWork) {
+    auto earlier = std::make_unique<pugi::xml_document>();
+    for (int i = 0; i < 5000; ++i) earlier->append_child("before").text() = i;
+    engine::UseXmlMemoryRegions();
+    for (int round = 0; round < 3; ++round) {
+        pugi::xml_document later;
+        pugi::xml_node root = later.append_child("root");
+        for (int i = 0; i < 20000; ++i) root.append_child("after").text() = i;
+        const std::string large(3 << 20, static_cast<char>('a' + round));
+        root.append_attribute("large") = large.c_str();
+        EXPECT_EQ(root.attribute("large").value(), large);
+        EXPECT_EQ(root.last_child().text().as_int(), 19999);
+    }
+    EXPECT_EQ(earlier->last_child().text().as_int(), 4999);
+    earlier.reset();
+}
