@@ -2,6 +2,8 @@
 
 #include "runtime/windows/exit_status.h"
 
+#include "runtime/message_text.h"
+
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -91,7 +93,8 @@ bool FormWindow::RunJob(const std::function<void()>& job)
     last_status_ = RunStatus(form_, escaped);
     if (escaped) {
         try {
-            report_(form_.recipe().program, error);
+            // A NUL from the data would cut the box's text; a control character would garble it.
+            report_(form_.recipe().program, EscapeControlCharacters(error));
         } catch (...) {
             // The report is the last word; nothing is left to tell.
         }

@@ -3,6 +3,7 @@
 #include "runtime/program_main.h"
 
 #include "runtime/fill_job.h"
+#include "runtime/message_text.h"
 #include "runtime/windows/com_initialization.h"
 #include "runtime/windows/command_line.h"
 #include "runtime/windows/error_report.h"
@@ -25,7 +26,7 @@ int RunProgram(const Recipe& recipe)
         window.Create();
         return window.RunMessageLoop();
     } catch (const std::exception& error) {
-        windows::ShowErrorReport(recipe.program, error.what());
+        windows::ShowErrorReport(recipe.program, EscapeControlCharacters(error.what()));
     } catch (...) {
         windows::ShowErrorReport(recipe.program, "unknown error");
     }

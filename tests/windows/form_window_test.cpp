@@ -214,6 +214,19 @@ TEST_F(FormWindowTest, AnEscapedErrorIsReportedAndEachClickRerunsTheJob)
     }
 }
 
+// The box shows one readable line: control characters in a message are written out, as on
+// Linux's standard error.
+TEST_F(FormWindowTest, AnEscapedErrorShowsControlCharactersWrittenOut)
+{
+    folder.Write(folder.path / L"d.txt", "x\n");
+    during_job = [](fill::FillJob&) { throw std::runtime_error("value \"a\tb\x01\" rejected\r\nnext"); };
+    Start(folder.path / L"d.txt");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, "value \"a\\tb\\x01\" rejected\\r\\nnext");
+    PostMessageW(window->Handle(), WM_CLOSE, 0, 0);
+    window->RunMessageLoop();
+}
+
 TEST_F(FormWindowTest, AClickWhileTheJobPumpsMessagesStartsNoSecondJob)
 {
     folder.Write(folder.path / L"d.txt", "x\n");
