@@ -48,19 +48,9 @@ pugi::xml_attribute AttributeNamed(Node n, std::string_view local_name) {
     return {};
 }
 
-// The note and comment marks below a fragment, in document order.
-struct Marks {
-    std::vector<Node> footnotes, endnotes, comments;  // comments: range starts, range ends, references
-    bool Empty() const { return footnotes.empty() && endnotes.empty() && comments.empty(); }
-};
-
-Marks FindMarks(Node fragment) {
-    Marks marks;
-    ForEachElementIn(fragment, [&](Node n) {
-        if (Is(n, "w:footnoteReference")) marks.footnotes.push_back(n);
-        else if (Is(n, "w:endnoteReference")) marks.endnotes.push_back(n);
-        else if (IsCommentMark(n)) marks.comments.push_back(n);
-    });
+AnnotationMarks FindMarks(Node fragment) {
+    AnnotationMarks marks;
+    ForEachElementIn(fragment, [&](Node n) { marks.Notice(n); });
     return marks;
 }
 
@@ -400,9 +390,16 @@ void PasteComments(DocumentImpl& target, const std::vector<Node>& marks, const C
 
 } // namespace
 
-CopiedAnnotations CopyAnnotations(DocumentImpl& source, Node fragment) {
+void AnnotationMarks::Notice(Node n) {
+    if (Is(n, "w:footnoteReference")) footnotes.push_back(n);
+    else if (Is(n, "w:endnoteReference")) endnotes.push_back(n);
+    else if (IsCommentMark(n)) comments.push_back(n);
+}
+
+CopiedAnnotations CopyAnnotations(DocumentImpl& source, Node fragment) { return CopyAnnotations(source, FindMarks(fragment)); }
+
+CopiedAnnotations CopyAnnotations(DocumentImpl& source, const AnnotationMarks& marks) {
     CopiedAnnotations copied;
-    const Marks marks = FindMarks(fragment);
     if (marks.Empty()) return copied;
     copied.store = std::make_shared<pugi::xml_document>();
     Node store = copied.store->append_child("annotations");
@@ -439,7 +436,7 @@ CopiedAnnotations CopyAnnotations(DocumentImpl& source, Node fragment) {
 
 void PasteAnnotations(DocumentImpl& target, Node fragment, const CopiedAnnotations& copied, bool same_document) {
     if (copied.Empty()) return;
-    const Marks marks = FindMarks(fragment);
+    const AnnotationMarks marks = FindMarks(fragment);
     if (marks.Empty()) return;
     pugi::xml_document scratch;
     Node root = scratch.append_child("scratch");

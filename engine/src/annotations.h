@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -35,10 +36,21 @@ struct CopiedAnnotations {
     bool Empty() const { return footnotes.items.empty() && endnotes.items.empty() && comments.items.empty(); }
 };
 
+// The note and comment marks below a fragment, in document order.
+struct AnnotationMarks {
+    std::vector<Node> footnotes, endnotes, comments;  // comments: range starts, range ends, references
+
+    bool Empty() const { return footnotes.empty() && endnotes.empty() && comments.empty(); }
+    // Files `n` under its kind when it is a note or comment mark; any other node is ignored.
+    void Notice(Node n);
+};
+
 // Snapshots what the note and comment marks below `fragment` refer to in `source`. Marks with
 // nothing behind them are dropped, and so are comment range marks whose comment's reference
 // mark was not copied with them. A source part that does not parse counts as absent.
 CopiedAnnotations CopyAnnotations(DocumentImpl& source, Node fragment);
+// The same for marks already found in the fragment (in document order); nothing for none.
+CopiedAnnotations CopyAnnotations(DocumentImpl& source, const AnnotationMarks& marks);
 
 // Gives each note reference below `fragment` a new note, and each comment (range start, range
 // end and reference) a new comment, in `target`, holding copies of the copied ones; creates the

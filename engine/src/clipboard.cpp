@@ -1,7 +1,9 @@
 #include "clipboard.h"
 
 #include "annotations.h"
+#include "block_insertion.h"
 #include "editing.h"
+#include "fragment_survey.h"
 #include "moves.h"
 #include "namespaces.h"
 #include "navigation.h"
@@ -14,7 +16,9 @@
 
 #include "messages/translation.h"
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,11 +35,28 @@ struct Clipboard {
     Namespaces namespaces;        // prefixes the blocks use, with their URIs
     std::map<std::string, CopiedRelationship> relationships;  // by the source's relationship id
     CopiedAnnotations annotations;  // the notes and comments the blocks refer to
+
+    // What a paste must rework in the blocks; nothing to rework spares it a walk.
+    bool bookmarks = false;
+    bool drawings = false;
+    bool paragraph_ids = false;
+    bool relationship_references = false;
+
+    SelectionState selection;  // what was copied, for taking the snapshot again
 };
 
-std::optional<Clipboard>& TheClipboard() {
-    static std::optional<Clipboard> clipboard;
+std::shared_ptr<const Clipboard>& TheClipboard() {
+    static std::shared_ptr<const Clipboard> clipboard;
     return clipboard;
+}
+
+// Snapshots of unedited documents, latest first: a copy of the same selection takes one again
+// even when other copies came between (a lot template copied between a lot's table copies).
+constexpr size_t kKeptSnapshots = 4;
+
+std::deque<std::shared_ptr<const Clipboard>>& KeptSnapshots() {
+    static std::deque<std::shared_ptr<const Clipboard>> kept;
+    return kept;
 }
 
 void CopyCells(const CellBlock& block, Node root) {
@@ -92,126 +113,119 @@ bool CopyText(const TextRange& range, Node root) {
     return last_block == last && (!after_mark || !NextBlock(last));
 }
 
-// Bookmark markers whose partner was left behind are not copied.
-void DropOrphanMarkers(Node root) {
-    std::set<std::string> starts, ends;
-    std::vector<Node> markers;
-    ForEachElementIn(root, [&](Node n) {
-        if (Is(n, "w:bookmarkStart")) starts.insert(n.attribute("w:id").value());
-        else if (Is(n, "w:bookmarkEnd")) ends.insert(n.attribute("w:id").value());
-        else return;
-        markers.push_back(n);
-    });
+// Bookmark markers whose partner was left behind are not copied; returns how many stay.
+size_t DropOrphanMarkers(const std::vector<Node>& markers) {
+    std::set<std::string_view> starts, ends;
+    for (Node n : markers) (Is(n, "w:bookmarkStart") ? starts : ends).insert(n.attribute("w:id").value());
     std::vector<Node> orphans;
     for (Node n : markers) {
-        const std::set<std::string>& partners = Is(n, "w:bookmarkStart") ? ends : starts;
+        const std::set<std::string_view>& partners = Is(n, "w:bookmarkStart") ? ends : starts;
         if (!partners.count(n.attribute("w:id").value())) orphans.push_back(n);
     }
     RemoveAll(orphans);
+    return markers.size() - orphans.size();
 }
 
 // Gives pasted bookmarks fresh ids, dropping those whose names the target already has.
-void RenumberBookmarks(DocumentImpl& document, Node root) {
-    std::map<std::string, std::string> ids;
-    std::set<std::string> names;
-    std::vector<Node> dropped;
-    for (Node n : ElementsIn(root)) {
+class BookmarkRenumbering {
+public:
+    explicit BookmarkRenumbering(DocumentImpl& document) : document_(document) {}
+
+    void Visit(Node n) {
         if (Is(n, "w:bookmarkStart")) {
             std::string name = n.attribute("w:name").value();
-            if (document.bookmarks_.Find(name) || !names.insert(FoldCase(name)).second) {
-                dropped.push_back(n);
-                continue;
+            if (document_.bookmarks_.Find(name) || !names_.insert(FoldCase(name)).second) {
+                dropped_.push_back(n);
+                return;
             }
-            std::string fresh = std::to_string(document.bookmarks_.FreshId());
-            ids[n.attribute("w:id").value()] = fresh;
+            std::string fresh = std::to_string(document_.bookmarks_.FreshId());
+            ids_[n.attribute("w:id").value()] = fresh;
             n.attribute("w:id").set_value(fresh.c_str());
         } else if (Is(n, "w:bookmarkEnd")) {
-            auto it = ids.find(n.attribute("w:id").value());
-            if (it == ids.end()) dropped.push_back(n);
+            auto it = ids_.find(n.attribute("w:id").value());
+            if (it == ids_.end()) dropped_.push_back(n);
             else n.attribute("w:id").set_value(it->second.c_str());
         }
     }
-    RemoveAll(dropped);
-}
+    // Removes the markers Visit dropped.
+    void RemoveDropped() { RemoveAll(dropped_); }
 
-void PrepareFragment(DocumentImpl& document, Node root, const Clipboard& clipboard) {
-    RenumberBookmarks(document, root);
-    for (Node n : ElementsIn(root)) {
-        if (LocalNameOf(n.name()) == "docPr") {
+private:
+    DocumentImpl& document_;
+    std::map<std::string, std::string> ids_;
+    std::set<std::string> names_;
+    std::vector<Node> dropped_;
+};
+
+// Renumbers bookmarks and drawings and strips the paragraph ids Word makes anew, in one walk
+// and only for what the clipboard holds. `first_drawing` is the id for the first drawing,
+// taken before the blocks were staged in the target.
+void Renumber(DocumentImpl& document, Node root, const Clipboard& clipboard, unsigned first_drawing) {
+    if (!clipboard.bookmarks && !clipboard.drawings && !clipboard.paragraph_ids) return;
+    BookmarkRenumbering bookmarks(document);
+    bool first = true;
+    ForEachElementIn(root, [&](Node n) {
+        if (clipboard.bookmarks) bookmarks.Visit(n);
+        if (clipboard.drawings && LocalNameOf(n.name()) == "docPr") {
             pugi::xml_attribute id = n.attribute("id");
             if (!id) id = n.append_attribute("id");
-            id.set_value(document.FreshDrawingId());
+            id.set_value(first ? first_drawing : document.FreshDrawingId());
+            first = false;
         }
-        n.remove_attribute("w14:paraId");
-        n.remove_attribute("w14:textId");
-    }
+        if (clipboard.paragraph_ids) {
+            n.remove_attribute("w14:paraId");
+            n.remove_attribute("w14:textId");
+        }
+    });
+    bookmarks.RemoveDropped();
+}
+
+// The blocks staged as the last child of the target's main part (outside its story), where
+// they are prepared and from where they move into place; what they leave goes with it.
+class StagedBlocks {
+public:
+    explicit StagedBlocks(DocumentImpl& document) : document_(document), root_(document.main_.append_child("fragment")) {}
+    ~StagedBlocks() { document_.main_.remove_child(root_); }
+    StagedBlocks(const StagedBlocks&) = delete;
+    StagedBlocks& operator=(const StagedBlocks&) = delete;
+
+    Node Root() const { return root_; }
+
+private:
+    DocumentImpl& document_;
+    Node root_;
+};
+
+void PrepareFragment(DocumentImpl& document, Node root, const Clipboard& clipboard, unsigned first_drawing) {
+    Renumber(document, root, clipboard, first_drawing);
     const bool same_document = clipboard.source == document.id_;
     PasteAnnotations(document, root, clipboard.annotations, same_document);
     if (same_document) return;
     Namespaces namespaces = DeclareNamespaces(document.main_.document_element(), root, clipboard.namespaces);
-    CarryRelationships(document, document.main_part_, root, namespaces, clipboard.relationships);
+    if (clipboard.relationship_references) CarryRelationships(document, document.main_part_, root, namespaces, clipboard.relationships);
 }
 
-void CopyInline(Node from, InlineLocation location) {
-    for (Node c = from.first_child(); c; c = c.next_sibling()) {
-        if (Is(c, "w:pPr")) continue;
-        if (location.before) location.parent.insert_copy_before(c, location.before);
-        else location.parent.append_copy(c);
-    }
+bool SameSelection(const SelectionState& a, const SelectionState& b) {
+    if (a.cells != b.cells) return false;
+    if (!a.cells) return a.text.start == b.text.start && a.text.end == b.text.end;
+    return a.block.table == b.block.table && a.block.first_row == b.block.first_row && a.block.last_row == b.block.last_row &&
+           a.block.first_col == b.block.first_col && a.block.last_col == b.block.last_col && a.block.kind == b.block.kind;
 }
 
-// Appends the rows of a pasted table to the table just before it, as Word merges them.
-void MergeInto(Node previous, Node table) {
-    Node last_row;
-    for (Node row = previous.child("w:tr"); row; row = row.next_sibling("w:tr")) last_row = row;
-    for (Node c = FirstElement(table); c; ) {
-        Node next = NextElement(c);
-        if (Is(c, "w:tr")) {
-            last_row ? previous.insert_move_after(c, last_row) : previous.append_move(c);
-            last_row = c;
-        } else if (!Is(c, "w:tblPr") && !Is(c, "w:tblGrid")) {
-            previous.append_move(c);
-        }
-        c = next;
+// A kept snapshot of this selection of this document, taken when it was as unedited as it
+// is now; null when there is none.
+std::shared_ptr<const Clipboard> KeptSnapshotOf(const DocumentImpl& document) {
+    if (document.main_modified_) return nullptr;
+    for (const std::shared_ptr<const Clipboard>& kept : KeptSnapshots()) {
+        if (kept->source == document.id_ && SameSelection(kept->selection, document.selection_)) return kept;
     }
-    table.parent().remove_child(table);
+    return nullptr;
 }
 
-Point InsertBlocks(Point at, const std::vector<Node>& blocks, bool last_open) {
-    Node p = at.node;
-    int offset = at.offset;
-    if (blocks.size() == 1 && Is(blocks[0], "w:p") && last_open) {
-        CopyInline(blocks[0], LocateForInsert(p, offset));
-        return {p, offset + ParagraphLength(blocks[0])};
-    }
-    Node head;
-    Node target = p;
-    if (offset > 0) {
-        head = p;
-        target = SplitParagraph(p, offset);
-    }
-    size_t i = 0;
-    if (head && Is(blocks[0], "w:p")) {
-        CopyInline(blocks[0], {head, {}});
-        if (Node old = head.child("w:pPr")) head.remove_child(old);
-        if (Node properties = blocks[0].child("w:pPr")) head.prepend_copy(properties);
-        i = 1;
-    }
-    Node first_inserted;
-    int joined = 0;
-    for (; i < blocks.size(); ++i) {
-        if (i + 1 == blocks.size() && last_open && Is(blocks[i], "w:p")) {
-            joined = ParagraphLength(blocks[i]);
-            CopyInline(blocks[i], LocateForInsert(target, 0));
-            break;
-        }
-        Node inserted = target.parent().insert_copy_before(blocks[i], target);
-        if (!first_inserted) first_inserted = inserted;
-    }
-    if (Is(first_inserted, "w:tbl")) {
-        if (Node previous = PrevBlock(first_inserted); Is(previous, "w:tbl")) MergeInto(previous, first_inserted);
-    }
-    return {target, joined};
+void Keep(const std::shared_ptr<const Clipboard>& snapshot) {
+    std::deque<std::shared_ptr<const Clipboard>>& kept = KeptSnapshots();
+    kept.push_front(snapshot);
+    if (kept.size() > kKeptSnapshots) kept.pop_back();
 }
 
 } // namespace
@@ -219,25 +233,51 @@ Point InsertBlocks(Point at, const std::vector<Node>& blocks, bool last_open) {
 void Copy(DocumentImpl& document) {
     const SelectionState& s = document.selection_;
     if (!s.cells && s.text.IsCollapsed()) throw Error(messages::Tr("{1}: the selection is empty", "Copy"));
-    Clipboard clipboard;
+    if (std::shared_ptr<const Clipboard> kept = KeptSnapshotOf(document)) {
+        TheClipboard() = std::move(kept);
+        return;
+    }
+    auto snapshot = std::make_shared<Clipboard>();
+    Clipboard& clipboard = *snapshot;
     Node root = clipboard.fragment.append_child("fragment");
     if (s.cells) CopyCells(s.block, root);
     else clipboard.last_open = CopyText(s.text, root);
-    DropOrphanMarkers(root);
-    clipboard.annotations = CopyAnnotations(document, root);
+    const Node source_root = document.main_.document_element();
+    FragmentSurvey survey = SurveyFragment(root, source_root);
+    const size_t kept_markers = DropOrphanMarkers(survey.bookmark_markers);
+    clipboard.annotations = CopyAnnotations(document, survey.annotation_marks);
     clipboard.source = document.id_;
-    clipboard.namespaces = UsedNamespaces(document.main_.document_element(), root);
-    for (Node n : ElementsIn(root)) {
-        for (pugi::xml_attribute a : n.attributes()) {
-            if (!IsRelationshipAttribute(n, a.name(), clipboard.namespaces) || clipboard.relationships.count(a.value())) continue;
-            if (auto relationship = FindRelationship(document, document.main_part_, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
+    // Dropped markers and marks may have been the only users of a prefix.
+    const bool dropped = kept_markers < survey.bookmark_markers.size() || !survey.annotation_marks.Empty();
+    clipboard.namespaces = dropped ? UsedNamespaces(source_root, root)
+                                   : NamespacesFor(source_root, survey.used_prefixes, survey.declared_prefixes);
+    if (survey.declared_prefixes.Empty()) {
+        for (const std::string& id : survey.relationship_ids) {
+            if (clipboard.relationships.count(id)) continue;
+            if (auto relationship = FindRelationship(document, document.main_part_, id)) clipboard.relationships.emplace(id, std::move(*relationship));
         }
+        clipboard.relationship_references = !survey.relationship_ids.empty();
+    } else {
+        // The content binds prefixes itself: each attribute is judged where it stands.
+        ForEachElementIn(root, [&](Node n) {
+            for (pugi::xml_attribute a : n.attributes()) {
+                if (!IsRelationshipAttribute(n, a.name(), clipboard.namespaces)) continue;
+                clipboard.relationship_references = true;
+                if (clipboard.relationships.count(a.value())) continue;
+                if (auto relationship = FindRelationship(document, document.main_part_, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
+            }
+        });
     }
-    TheClipboard() = std::move(clipboard);
+    clipboard.bookmarks = kept_markers > 0;
+    clipboard.drawings = survey.drawings > 0;
+    clipboard.paragraph_ids = survey.paragraph_ids;
+    clipboard.selection = s;
+    if (!document.main_modified_) Keep(snapshot);
+    TheClipboard() = std::move(snapshot);
 }
 
 void Paste(DocumentImpl& document, const char* call) {
-    const std::optional<Clipboard>& clipboard = TheClipboard();
+    const std::shared_ptr<const Clipboard> clipboard = TheClipboard();
     if (!clipboard) throw Error(messages::Tr("{1}: the clipboard is empty", call));
     SelectionState& s = document.selection_;
     Point at;
@@ -246,15 +286,19 @@ void Paste(DocumentImpl& document, const char* call) {
     else at = s.text.start;
     at = EditablePoint(at);
 
-    pugi::xml_document scratch;
-    Node root = scratch.append_copy(clipboard->fragment.document_element());
-    PrepareFragment(document, root, *clipboard);
+    // The first drawing id is taken before the blocks are staged: the first one taken scans
+    // the main part for the ids in use, and must not count the copied ones.
+    const unsigned first_drawing = clipboard->drawings ? document.FreshDrawingId() : 0;
+    StagedBlocks staged(document);
+    Node root = staged.Root();
+    for (Node c = clipboard->fragment.document_element().first_child(); c; c = c.next_sibling()) root.append_copy(c);
+    PrepareFragment(document, root, *clipboard, first_drawing);
     std::vector<Node> blocks;
     for (Node c = FirstElement(root); c; c = NextElement(c)) blocks.push_back(c);
     // What stands just before the pasted blocks: the paragraph split at the point, or the
     // sibling before the paragraph they go in front of.
     const Node before = at.offset > 0 ? at.node : PrevElement(at.node);
-    Point end = blocks.empty() ? at : InsertBlocks(at, blocks, clipboard->last_open);
+    Point end = blocks.empty() ? at : MoveBlocksTo(at, blocks, clipboard->last_open);
     if (!blocks.empty()) document.tables_.BlocksInserted(before, end.node);
     document.bookmarks_.Invalidate();
     document.Touch();

@@ -7,49 +7,67 @@ namespace engine {
 
 namespace {
 
-void AddPrefixes(std::string_view list, std::set<std::string>& out) {
+void AddPrefixes(std::string_view list, PrefixSet& out) {
     size_t i = 0;
     while (i < list.size()) {
         size_t space = list.find(' ', i);
         if (space == std::string_view::npos) space = list.size();
-        if (space > i) out.emplace(list.substr(i, space - i));
+        if (space > i) out.Add(list.substr(i, space - i));
         i = space + 1;
     }
 }
 
 } // namespace
 
-Namespaces UsedNamespaces(Node source_root, Node fragment) {
-    std::set<std::string> used, declared;
-    ForEachElementIn(fragment, [&](Node n) {
-        used.emplace(PrefixOf(n.name()));
-        for (pugi::xml_attribute a : n.attributes()) {
-            std::string_view name = a.name();
-            if (name.substr(0, 6) == "xmlns:") declared.emplace(name.substr(6));
-            else used.emplace(PrefixOf(name));
-            if (LocalNameOf(name) == "Ignorable" || name == "Requires") AddPrefixes(a.value(), used);
-        }
-    });
+void PrefixSet::Add(std::string_view prefix) {
+    if (!Contains(prefix)) prefixes_.emplace_back(prefix);
+}
+
+bool PrefixSet::Contains(std::string_view prefix) const {
+    for (const std::string& p : prefixes_) {
+        if (p == prefix) return true;
+    }
+    return false;
+}
+
+void GatherPrefixes(Node n, PrefixSet& used, PrefixSet& declared) {
+    used.Add(PrefixOf(n.name()));
+    for (pugi::xml_attribute a : n.attributes()) {
+        std::string_view name = a.name();
+        if (name.substr(0, 6) == "xmlns:") declared.Add(name.substr(6));
+        else used.Add(PrefixOf(name));
+        if (LocalNameOf(name) == "Ignorable" || name == "Requires") AddPrefixes(a.value(), used);
+    }
+}
+
+Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSet& declared) {
     Namespaces namespaces;
-    for (const std::string& prefix : used) {
-        if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.count(prefix)) continue;
+    for (const std::string& prefix : used.Items()) {
+        if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.Contains(prefix)) continue;
         pugi::xml_attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
         if (uri) namespaces[prefix] = uri.value();
     }
     return namespaces;
 }
 
+Namespaces UsedNamespaces(Node source_root, Node fragment) {
+    PrefixSet used, declared;
+    ForEachElementIn(fragment, [&](Node n) { GatherPrefixes(n, used, declared); });
+    return NamespacesFor(source_root, used, declared);
+}
+
+bool IsRelationshipsUri(std::string_view uri) { return uri == kRelationshipsNs || uri == kStrictRelationshipsNs; }
+
 bool IsRelationshipAttribute(Node element, std::string_view name, const Namespaces& namespaces) {
     if (LocalNameOf(name) == "relid") return true;
     const std::string_view prefix = PrefixOf(name);
     if (prefix.empty()) return false;
-    auto is_relationships = [](std::string_view uri) { return uri == kRelationshipsNs || uri == kStrictRelationshipsNs; };
     const std::string declaration = "xmlns:" + std::string(prefix);
     for (Node n = element; n; n = n.parent()) {
-        if (pugi::xml_attribute uri = n.attribute(declaration.c_str())) return is_relationships(uri.value());
+        if (pugi::xml_attribute uri = n.attribute(declaration.c_str())) return IsRelationshipsUri(uri.value());
     }
     auto it = namespaces.find(std::string(prefix));
-    return it != namespaces.end() && is_relationships(it->second);
+    return it != namespaces.end() && IsRelationshipsUri(it->second);
 }
 
 namespace {

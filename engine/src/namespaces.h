@@ -6,11 +6,34 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Prefix → URI.
 using Namespaces = std::map<std::string, std::string>;
+
+// A handful of distinct prefixes, gathered element by element: content uses few, so a short
+// list searched in place costs less than a tree of strings.
+class PrefixSet {
+public:
+    void Add(std::string_view prefix);
+    bool Contains(std::string_view prefix) const;
+    bool Empty() const { return prefixes_.empty(); }
+    const std::vector<std::string>& Items() const { return prefixes_; }
+
+private:
+    std::vector<std::string> prefixes_;
+};
+
+// Prefixes an element uses in its name and its attributes' names and in markup-compatibility
+// lists (`used`), and those it declares (`declared`).
+void GatherPrefixes(Node element, PrefixSet& used, PrefixSet& declared);
+// The prefixes of `used` not in `declared`, with the URIs `source_root` binds them to; a prefix
+// source_root does not bind is left out. Empty for empty sets.
+Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSet& declared);
+// True for a namespace URI of relationship ids (transitional or strict).
+bool IsRelationshipsUri(std::string_view uri);
 
 // The prefixes used below `content` but not declared there, with the URIs `source_root`
 // binds them to; a prefix source_root does not bind is left out.

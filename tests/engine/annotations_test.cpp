@@ -276,6 +276,33 @@ TEST_F(PasteFromAnotherDocument, NotesTakeFreshIdsBesideTheTargetsOwn) {
     EXPECT_THAT(Values(Parse(out_, "word/comments.xml"), "//w:comment/@w:id"), ElementsAre("0", "1", "2"));
 }
 
+// A copy taken again, with other copies between, pastes as the first did: notes and comments
+// made anew under fresh ids every time.
+TEST_F(PasteFromAnotherDocument, CopyTakenAgainGivesEveryPasteItsOwnNotes) {
+    WriteZip(dir_ / "source.docx", Package({.body = AnnotatedTable() + "<w:p/>"}));
+    WriteZip(dir_ / "target.docx", Package({.body = "<w:p/>", .notes = false}));
+    auto from = Document::Load(dir_ / "source.docx");
+    auto into = Document::Load(dir_ / "target.docx");
+    for (int i = 0; i < 2; ++i) {
+        from->Selection().WholeStory();
+        from->Selection().Copy();
+        into->Selection().EndKey(Unit::Story);
+        into->Selection().TypeParagraph();
+        into->Selection().Paste();
+        into->Selection().WholeStory();
+        into->Selection().Copy();
+    }
+    into->Save(dir_ / "out.docx");
+    const Entries out = ReadZip(dir_ / "out.docx");
+
+    const pugi::xml_document main = Parse(out, "word/document.xml");
+    EXPECT_THAT(Values(main, "//w:footnoteReference/@w:id"), ElementsAre("1", "2"));
+    EXPECT_THAT(Values(main, "//w:endnoteReference/@w:id"), ElementsAre("1", "2"));
+    EXPECT_THAT(Values(main, "//w:commentReference/@w:id"), ElementsAre("0", "1"));
+    EXPECT_THAT(Values(Parse(out, "word/footnotes.xml"), "//w:footnote/@w:id"), ElementsAre("-1", "0", "1", "2"));
+    EXPECT_THAT(Values(Parse(out, "word/comments.xml"), "//w:comment//w:t"), ElementsAre("the comment", "the comment"));
+}
+
 TEST_F(PasteFromAnotherDocument, PictureInANoteComesAlong) {
     const std::string picture = R"(</w:t></w:r><w:r><w:drawing><wp:inline><wp:docPr id="1" name="P"/><a:graphic><a:graphicData>)"
                                 R"(<a:blip r:embed="rId1"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:t>)";

@@ -1,0 +1,123 @@
+// Copying a selection of a document that is still unedited takes the snapshot it took before,
+// even with other copies in between: what is pasted must not tell the two apart.
+#include "engine_test_util.h"
+
+#include <engine/document.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <set>
+
+using namespace engine_test;
+using engine::Document;
+using engine::Unit;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// The values of attribute `name` on elements `element` in the main part.
+std::vector<std::string> AttributeValues(const Document& document, const std::string& element, const std::string& name) {
+    std::string xml = document.MainPartXml();
+    std::regex pattern("<" + element + "[^>]*? " + name + "=\"([^\"]*)\"");
+    std::vector<std::string> values;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), pattern), end; it != end; ++it) values.push_back((*it)[1]);
+    return values;
+}
+
+// Copies the whole story of `source` and pastes it at the end of `target`.
+void CopyWholeStoryTo(Document& source, Document& target) {
+    source.Selection().WholeStory();
+    source.Selection().Copy();
+    target.Selection().EndKey(Unit::Story);
+    target.Selection().TypeParagraph();
+    target.Selection().Paste();
+}
+
+// Some other copy, so that the next copy of the source cannot simply keep the clipboard.
+void CopySomethingElse(Document& other) {
+    other.Selection().WholeStory();
+    other.Selection().Copy();
+}
+
+std::string WholeText(Document& document) {
+    document.Selection().WholeStory();
+    return document.Selection().Text();
+}
+
+TEST(CopyAgain, TakesWhatTheSourceHoldsNow) {
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> between;      // what happens to the source between the copies
+        std::function<void(Document&)> select;       // the selection copied the second time
+        std::string pasted;                          // in the target after the second paste
+        std::string gone;                            // no longer in it
+    };
+    auto whole_story = [](Document& d) { d.Selection().WholeStory(); };
+    const std::vector<Case> cases = {
+        {"typing into the copied text",
+         [](Document& d) {
+             d.Selection().WholeStory();
+             d.Selection().Collapse(true);
+             d.Selection().TypeText("new ");
+         },
+         whole_story, "new alpha", "\ralpha"},
+        {"typing into a copied cell",
+         [](Document& d) {
+             d.SelectCell(1, 1, 1);
+             d.Selection().TypeText("changed");
+         },
+         whole_story, "changed", "cell"},
+        {"pasting into the source itself",
+         [](Document& d) {
+             d.Selection().WholeStory();
+             d.Selection().Collapse(true);
+             d.Selection().MoveRight(Unit::Character, 5, true);
+             d.Selection().Copy();
+             d.Selection().Collapse(false);
+             d.Selection().Paste();
+         },
+         whole_story, "alphaalpha", "\ralpha\r"},
+        {"nothing, but another selection", [](Document&) {}, [](Document& d) { d.SelectTable(1); }, "cell", "alpha"},
+    };
+    for (const Case& c : cases) {
+        auto source = Body(P("alpha") + T({{"cell"}}) + P("omega"));
+        auto target = Body(P(""));
+        auto other = Body(P("other"));
+        CopyWholeStoryTo(*source, *target);
+        c.between(*source);
+        CopySomethingElse(*other);
+        c.select(*source);
+        source->Selection().Copy();
+        auto second = Body(P(""));
+        second->Selection().Paste();
+        const std::string text = WholeText(*second);
+        EXPECT_THAT(text, HasSubstr(c.pasted)) << c.name;
+        if (!c.gone.empty()) EXPECT_THAT("\r" + text, Not(HasSubstr(c.gone))) << c.name;
+    }
+}
+
+// Each paste of a snapshot taken again renumbers what it holds afresh: a drawing gets an id the
+// target does not use (never counting the copied ones), a bookmark a fresh id or, when the
+// target has its name already, nothing.
+TEST(CopyAgain, EveryPasteGetsFreshBookmarksAndDrawingIds) {
+    auto source = Body(R"(<w:p><w:bookmarkStart w:id="0" w:name="Mark"/><w:r><w:t>m</w:t></w:r><w:bookmarkEnd w:id="0"/>)"
+                       R"(<w:r><w:drawing><wp:inline><wp:docPr id="7" name="Picture 7"/></wp:inline></w:drawing></w:r></w:p><w:p/>)");
+    auto target = Body(R"(<w:p><w:r><w:drawing><wp:inline><wp:docPr id="1" name="Picture 1"/></wp:inline></w:drawing></w:r></w:p><w:p/>)");
+    auto other = Body(P("other"));
+    for (int i = 0; i < 2; ++i) {
+        CopyWholeStoryTo(*source, *target);
+        CopySomethingElse(*other);
+    }
+    EXPECT_EQ(AttributeValues(*target, "wp:docPr", "id"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(target->BookmarkNames(), (std::vector<std::string>{"Mark"}));
+    EXPECT_EQ(AttributeValues(*target, "w:bookmarkStart", "w:id").size(), 1u);
+    EXPECT_EQ(AttributeValues(*target, "w:bookmarkEnd", "w:id"), AttributeValues(*target, "w:bookmarkStart", "w:id"));
+    // The source's own ids stay as they were.
+    EXPECT_EQ(AttributeValues(*source, "wp:docPr", "id"), (std::vector<std::string>{"7"}));
+}
+
+} // namespace
