@@ -49,18 +49,38 @@ bool IsOn(Node toggle) {
 
 } // namespace
 
-RunProps::RunProps(Node properties) {
-    if (!properties) return;
-    Node copy = holder_.append_copy(properties);
+namespace {
+
+// Makes a copy of properties a run's own: named w:rPr, without a paragraph mark's revision
+// marks, which have no place in a run's properties.
+void AsRunProperties(Node copy) {
     copy.set_name("w:rPr");
-    // A paragraph mark's revision marks have no place in a run's properties.
     for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo"}) {
         while (Node c = copy.child(name)) copy.remove_child(c);
     }
 }
 
+} // namespace
+
+RunProps::RunProps(Node properties) {
+    if (properties) AsRunProperties(holder_.append_copy(properties));
+}
+
+RunProps RunProps::Borrowing(Node properties) {
+    RunProps props;
+    props.borrowed_ = properties;
+    return props;
+}
+
 void RunProps::ApplyTo(Node run, const VertOverride& override) const {
-    if (Node source = holder_.child("w:rPr"); source && FirstElement(source)) run.prepend_copy(source);
+    if (borrowed_) {
+        // Copied within the document, the names and values are shared, not duplicated.
+        Node copy = run.prepend_copy(borrowed_);
+        AsRunProperties(copy);
+        if (!FirstElement(copy)) run.remove_child(copy);
+    } else if (Node source = holder_.child("w:rPr"); source && FirstElement(source)) {
+        run.prepend_copy(source);
+    }
     ApplyVertOverride(run, override);
 }
 

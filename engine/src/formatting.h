@@ -20,11 +20,15 @@ public:
     RunProps() = default;
     // Copies `properties` (a w:rPr, or a paragraph mark's w:rPr); empty for a null node.
     explicit RunProps(Node properties);
+    // Refers to `properties` where they are instead of copying them: for properties that stay
+    // in their document, unchanged, until the last ApplyTo. Empty for a null node.
+    static RunProps Borrowing(Node properties);
     // Gives `run` these properties, then applies the override; nothing to add leaves it bare.
     void ApplyTo(Node run, const VertOverride& override) const;
 
 private:
     pugi::xml_document holder_;
+    Node borrowed_;
 };
 
 // The properties typed text takes at (p, offset): the run before, else the run after, else

@@ -30,7 +30,8 @@ Insertion ReplaceSelection(DocumentImpl& document) {
         // Typing into one empty cell: nothing to clear, and the look is its paragraph mark's.
         if (Node paragraph = cells.size() == 1 ? EmptyCellParagraph(cells.front()) : Node{}) {
             document.Touch();
-            return {{paragraph, 0}, RunProps(paragraph.child("w:pPr").child("w:rPr"))};
+            // Nothing is removed before the text goes in, so the mark's properties serve as they are.
+            return {{paragraph, 0}, RunProps::Borrowing(paragraph.child("w:pPr").child("w:rPr"))};
         }
         Insertion insertion{{}, CellProps(cells.front())};
         for (size_t i = 1; i < cells.size(); ++i) ClearCell(document, cells[i]);

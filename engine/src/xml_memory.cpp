@@ -25,7 +25,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kRegionBytes = size_t{64} << 20;
-constexpr size_t kPageBytes = 4096;
+// Blocks are kept at 16-byte steps: pugixml's pages, nearly all of one size, pack tightly.
+constexpr size_t kStep = 16;
 // Blocks this large get a mapping of their own, returned to the system when freed.
 constexpr size_t kOwnMappingFrom = size_t{1} << 20;
 
@@ -44,8 +45,8 @@ void* Map(size_t bytes) {
 class Regions {
 public:
     void* Allocate(size_t size) {
-        if (size > SIZE_MAX - sizeof(Header) - kPageBytes) return nullptr;
-        const size_t whole = (size + sizeof(Header) + kPageBytes - 1) / kPageBytes * kPageBytes;
+        if (size > SIZE_MAX - sizeof(Header) - kStep) return nullptr;
+        const size_t whole = (size + sizeof(Header) + kStep - 1) / kStep * kStep;
         std::lock_guard<std::mutex> guard(lock_);
         char* block = nullptr;
         if (whole >= kOwnMappingFrom) {
