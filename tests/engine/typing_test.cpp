@@ -38,6 +38,28 @@ TEST(TypeAtPoint, NewRunTakesTheFormattingOfTheTextBeforeElseAfterElseTheMark) {
     for (const auto& [body, expected] : cases) EXPECT_THAT(TypeAtHere(body, "X"), HasSubstr(expected)) << body;
 }
 
+// An empty cell: its paragraph mark's properties, less revision marks, go to every typed run,
+// on every line, and the mark itself keeps them all.
+TEST(TypeIntoEmptyCell, RunsTakeTheMarksPropertiesAndTheMarkKeepsThem) {
+    struct Case {
+        const char* mark;
+        const char* text;
+        const char* expected;
+    };
+    constexpr const char* kMark = R"(<w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr>)";
+    for (const Case c : {
+             Case{kMark, "X", R"(<w:p><w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>X</w:t></w:r></w:p>)"},
+             Case{kMark, "X\rY", R"(<w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>X</w:t></w:r></w:p><w:p><w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>Y</w:t></w:r></w:p>)"},
+             Case{R"(<w:pPr><w:rPr><w:del w:id="2" w:author="a"/></w:rPr></w:pPr>)", "X", R"(<w:rPr><w:del w:id="2" w:author="a"/></w:rPr></w:pPr><w:r><w:t>X</w:t></w:r></w:p>)"},
+             Case{"", "X", R"(<w:tc><w:p><w:r><w:t>X</w:t></w:r></w:p></w:tc>)"},
+         }) {
+        auto document = Body(std::string("<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:p>") + c.mark + "</w:p></w:tc></w:tr></w:tbl><w:p/>");
+        document->SelectCell(1, 1, 1);
+        document->Selection().TypeText(c.text);
+        EXPECT_THAT(document->MainPartXml(), HasSubstr(c.expected)) << c.mark << " " << c.text;
+    }
+}
+
 TEST(TypeAtPoint, TextInsideARunSplitsIt) {
     auto document = Body(R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>abcd</w:t></w:r></w:p>)");
     document->Selection().MoveRight(Unit::Character, 2, false);
