@@ -87,7 +87,10 @@ DataFile DataFile::Open(const std::filesystem::path& file) {
 DataFile DataFile::FromBytes(std::string bytes, std::string name) {
     const std::size_t end = bytes.find(kEndOfData);
     if (end != std::string::npos) bytes.resize(end);
-    return DataFile(DecodeDataText(bytes), std::move(name));
+    const DataTextEncoding encoding = EncodingOfDataText(bytes);
+    // A missing converter is found now, as when the whole file was decoded at once.
+    if (!encoding.utf8) DecodeAnsiCodePage({});
+    return DataFile(std::move(bytes), !encoding.utf8, encoding.text_from, std::move(name));
 }
 
 // The line up to the next LF with every CR dropped; "" once the data is used up.
@@ -103,7 +106,7 @@ std::string DataFile::NextLine() {
         if (text_[i] != '\r') line += text_[i];
     }
     next_ = after;
-    return line;
+    return ansi_ ? DecodeAnsiCodePage(line) : line;
 }
 
 std::string DataFile::ReadValue(EndCheck check) {

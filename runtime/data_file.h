@@ -50,11 +50,15 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
-    DataFile(std::string text, std::string name) : text_(std::move(text)), name_(std::move(name)) {}
+    DataFile(std::string bytes, bool ansi, std::size_t text_from, std::string name)
+        : text_(std::move(bytes)), ansi_(ansi), name_(std::move(name)), next_(text_from) {}
     std::string NextLine();
     [[noreturn]] void Fail(const std::string& what) const;
 
-    std::string text_;   // decoded, cut at 0x1A
+    // The bytes as read, cut at 0x1A; a line is decoded when it is read, so that the data is
+    // never held twice.
+    std::string text_;
+    bool ansi_ = false;  // the lines are in the ANSI code page, not UTF-8
     std::string name_;
     std::size_t next_ = 0;
     std::string current_;
@@ -81,6 +85,14 @@ private:
 // is stored from 1 on (past the capacity dropped); a trailing ";" adds no field; "" sets none.
 void SplitFields(std::string_view line, int count, FieldList& fields);
 
+// How a data file's bytes are read: UTF-8 when they are valid UTF-8, its text starting after a
+// BOM if there is one; the ANSI code page otherwise (text_from 0).
+struct DataTextEncoding {
+    bool utf8 = true;
+    std::size_t text_from = 0;
+};
+// The encoding DecodeDataText reads `bytes` in; an empty input is UTF-8.
+DataTextEncoding EncodingOfDataText(std::string_view bytes);
 // Decodes a data file's bytes: valid UTF-8 (a leading BOM dropped) is taken as is, anything else
 // is read in the ANSI code page the data files are written in: Windows-1251 on Linux, the
 // machine's ANSI code page on Windows.

@@ -33,7 +33,8 @@ private:
 
 // Every byte is one character; a byte the code page leaves undefined (0x98) becomes U+FFFD.
 std::string DecodeWindows1251(std::string_view bytes) {
-    Converter converter;
+    // Opened once: the data file is decoded a line at a time, and the code page has no state.
+    thread_local Converter converter;
     std::string out;
     // Cyrillic letters take two bytes in UTF-8, so the text is decoded without growing.
     out.reserve(bytes.size() * 2);

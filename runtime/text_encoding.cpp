@@ -45,12 +45,15 @@ bool IsValidUtf8(std::string_view bytes) {
 
 } // namespace
 
+DataTextEncoding EncodingOfDataText(std::string_view bytes) {
+    if (!IsValidUtf8(bytes)) return {false, 0};
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    return {true, bytes.starts_with(bom) ? bom.size() : 0};
+}
+
 std::string DecodeDataText(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) {
-        constexpr std::string_view bom = "\xEF\xBB\xBF";
-        if (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
-        return std::string(bytes);
-    }
+    const DataTextEncoding encoding = EncodingOfDataText(bytes);
+    if (encoding.utf8) return std::string(bytes.substr(encoding.text_from));
     return DecodeAnsiCodePage(bytes);
 }
 

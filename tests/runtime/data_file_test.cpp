@@ -365,6 +365,28 @@ TEST(DecodeDataText, TakesUtf8OrFallsBackToWindows1251) {
     }
 }
 
+// The whole file decides the encoding, though each line is decoded only when it is read.
+TEST(DecodeDataText, EveryLineIsReadInTheEncodingOfTheWholeFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"UTF-8 throughout", "Уч\r\nок\n", {"Уч", "ок"}},
+        {"a BOM before the first line only", "\xEF\xBB\xBFУч\nок", {"Уч", "ок"}},
+        {"a later 1251 byte makes earlier UTF-8 lines 1251 too", "Уч\r\n\xE0\n", {"РЈС‡", "а"}},
+        {"CR inside a 1251 line dropped", "\xD3\r\xF7\n\x98", {"Уч", "\uFFFD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile file = Data(c.bytes);
+        std::vector<std::string> lines;
+        while (!file.AtEnd()) lines.push_back(file.ReadCurrent());
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(DecodeDataText, DataIsCutAt0x1ABeforeDecoding) {
     // The byte after 0x1A would make the text invalid UTF-8; it is never looked at.
     DataFile file = Data("Участок\n\x1A\xFF");
