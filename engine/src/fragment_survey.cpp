@@ -12,9 +12,8 @@ class RelationshipPrefixes {
 public:
     explicit RelationshipPrefixes(Node source_root) : source_root_(source_root) {}
 
-    bool Holds(std::string_view attribute) {
-        if (LocalNameOf(attribute) == "relid") return true;
-        const std::string_view prefix = PrefixOf(attribute);
+    bool Holds(std::string_view prefix, std::string_view local) {
+        if (local == "relid") return true;
         if (prefix.empty()) return false;
         for (const auto& [known, relationships] : known_) {
             if (known == prefix) return relationships;
@@ -30,21 +29,37 @@ private:
     std::vector<std::pair<std::string, bool>> known_;
 };
 
+// A qualified name split at its colon once, for the several checks made on it.
+struct SplitName {
+    explicit SplitName(std::string_view qname) : whole(qname) {
+        const size_t colon = qname.find(':');
+        if (colon != std::string_view::npos) {
+            prefix = qname.substr(0, colon);
+            local = qname.substr(colon + 1);
+        } else {
+            local = qname;
+        }
+    }
+    std::string_view whole, prefix, local;
+};
+
 } // namespace
 
 FragmentSurvey SurveyFragment(Node root, Node source_root) {
     FragmentSurvey survey;
     RelationshipPrefixes relationships(source_root);
     ForEachElementIn(root, [&](Node n) {
-        const char* name = n.name();
-        if (Is(n, "w:bookmarkStart") || Is(n, "w:bookmarkEnd")) survey.bookmark_markers.push_back(n);
-        else survey.annotation_marks.Notice(n);
-        if (LocalNameOf(name) == "docPr") ++survey.drawings;
-        GatherPrefixes(n, survey.used_prefixes, survey.declared_prefixes);
+        const SplitName name(n.name());
+        survey.used_prefixes.Add(name.prefix);
+        if (name.whole == "w:bookmarkStart" || name.whole == "w:bookmarkEnd") survey.bookmark_markers.push_back(n);
+        else if (name.prefix == "w") survey.annotation_marks.Notice(n);
+        if (name.local == "docPr") ++survey.drawings;
         for (pugi::xml_attribute a : n.attributes()) {
-            const std::string_view attribute = a.name();
-            if (attribute == "w14:paraId" || attribute == "w14:textId") survey.paragraph_ids = true;
-            if (relationships.Holds(attribute)) survey.relationship_ids.emplace_back(a.value());
+            const SplitName attribute(a.name());
+            GatherAttributePrefixes(attribute.whole, attribute.prefix, attribute.local, a.value(), survey.used_prefixes,
+                                    survey.declared_prefixes);
+            if (attribute.whole == "w14:paraId" || attribute.whole == "w14:textId") survey.paragraph_ids = true;
+            if (relationships.Holds(attribute.prefix, attribute.local)) survey.relationship_ids.emplace_back(a.value());
         }
     });
     return survey;

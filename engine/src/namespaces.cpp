@@ -30,13 +30,18 @@ bool PrefixSet::Contains(std::string_view prefix) const {
     return false;
 }
 
+void GatherAttributePrefixes(std::string_view name, std::string_view prefix, std::string_view local, const char* value,
+                             PrefixSet& used, PrefixSet& declared) {
+    if (prefix == "xmlns") declared.Add(local);
+    else used.Add(prefix);
+    if (local == "Ignorable" || name == "Requires") AddPrefixes(value, used);
+}
+
 void GatherPrefixes(Node n, PrefixSet& used, PrefixSet& declared) {
     used.Add(PrefixOf(n.name()));
     for (pugi::xml_attribute a : n.attributes()) {
-        std::string_view name = a.name();
-        if (name.substr(0, 6) == "xmlns:") declared.Add(name.substr(6));
-        else used.Add(PrefixOf(name));
-        if (LocalNameOf(name) == "Ignorable" || name == "Requires") AddPrefixes(a.value(), used);
+        const std::string_view name = a.name();
+        GatherAttributePrefixes(name, PrefixOf(name), LocalNameOf(name), a.value(), used, declared);
     }
 }
 

@@ -29,6 +29,9 @@ private:
 // Prefixes an element uses in its name and its attributes' names and in markup-compatibility
 // lists (`used`), and those it declares (`declared`).
 void GatherPrefixes(Node element, PrefixSet& used, PrefixSet& declared);
+// The same for one attribute, its name split at the colon (`prefix` empty without one).
+void GatherAttributePrefixes(std::string_view name, std::string_view prefix, std::string_view local, const char* value,
+                             PrefixSet& used, PrefixSet& declared);
 // The prefixes of `used` not in `declared`, with the URIs `source_root` binds them to; a prefix
 // source_root does not bind is left out. Empty for empty sets.
 Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSet& declared);
