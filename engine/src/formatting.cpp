@@ -84,13 +84,22 @@ void RunProps::ApplyTo(Node run, const VertOverride& override) const {
     ApplyVertOverride(run, override);
 }
 
-RunProps PropsAt(Node p, int offset) {
+namespace {
+
+// The properties PropsAt takes, where they are.
+Node PropsSourceAt(Node p, int offset) {
     if (offset > 0) {
-        if (Node before = RunAt(p, offset - 1)) return RunProps(before.child("w:rPr"));
+        if (Node before = RunAt(p, offset - 1)) return before.child("w:rPr");
     }
-    if (Node after = RunAt(p, offset)) return RunProps(after.child("w:rPr"));
-    return RunProps(p.child("w:pPr").child("w:rPr"));
+    if (Node after = RunAt(p, offset)) return after.child("w:rPr");
+    return p.child("w:pPr").child("w:rPr");
 }
+
+} // namespace
+
+RunProps PropsAt(Node p, int offset) { return RunProps(PropsSourceAt(p, offset)); }
+
+RunProps BorrowedPropsAt(Node p, int offset) { return RunProps::Borrowing(PropsSourceAt(p, offset)); }
 
 void ApplyVertOverride(Node run, const VertOverride& override) {
     if (override.subscript == true) {

@@ -34,6 +34,9 @@ private:
 // The properties typed text takes at (p, offset): the run before, else the run after, else
 // the paragraph mark's.
 RunProps PropsAt(Node p, int offset);
+// PropsAt's properties borrowed where they are (RunProps::Borrowing): for typing at a point,
+// which splits runs but never removes their properties.
+RunProps BorrowedPropsAt(Node p, int offset);
 // Applies a subscript/superscript switch to a run's own properties; an empty switch does nothing.
 void ApplyVertOverride(Node run, const VertOverride& override);
 // The w:vertAlign value of a run ("subscript", "superscript"), empty when it has none.

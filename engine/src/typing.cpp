@@ -39,7 +39,7 @@ Insertion ReplaceSelection(DocumentImpl& document) {
         return insertion;
     }
     Point start = EditablePoint(s.text.start);
-    if (s.text.IsCollapsed()) return {start, PropsAt(start.node, start.offset)};
+    if (s.text.IsCollapsed()) return {start, BorrowedPropsAt(start.node, start.offset)};
     Node first = RunAt(start.node, start.offset);
     RunProps props = first ? RunProps(first.child("w:rPr")) : PropsAt(start.node, start.offset);
     Point at = DeleteRange(document, s.text.start, s.text.end);

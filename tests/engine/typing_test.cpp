@@ -32,7 +32,9 @@ TEST(TypeAtPoint, NewRunTakesTheFormattingOfTheTextBeforeElseAfterElseTheMark) {
         {std::string(R"(<w:p><w:pPr><w:rPr><w:u w:val="single"/></w:rPr></w:pPr>)") + kHere + R"(<w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r></w:p>)",
          R"(<w:bookmarkEnd w:id="9"/><w:r><w:rPr><w:b/></w:rPr><w:t>X</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r>)"},
         {std::string(R"(<w:p><w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr>)") + kHere + "</w:p>",
-         R"(<w:bookmarkEnd w:id="9"/><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>X</w:t></w:r></w:p>)"},
+         // the mark keeps its own revision mark
+         std::string(R"(<w:p><w:pPr><w:rPr><w:ins w:id="1" w:author="a"/><w:u w:val="single"/></w:rPr></w:pPr>)") + kHere +
+             R"(<w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>X</w:t></w:r></w:p>)"},
         {std::string("<w:p>") + kHere + "</w:p>", R"(<w:bookmarkEnd w:id="9"/><w:r><w:t>X</w:t></w:r></w:p>)"},
     };
     for (const auto& [body, expected] : cases) EXPECT_THAT(TypeAtHere(body, "X"), HasSubstr(expected)) << body;
