@@ -20,15 +20,6 @@ namespace {
 
 using Outline = std::vector<std::string>;
 
-// The values of attribute `name` on elements `element` in the main part.
-std::vector<std::string> AttributeValues(const Document& document, const std::string& element, const std::string& name) {
-    std::string xml = document.MainPartXml();
-    std::regex pattern("<" + element + "[^>]*? " + name + "=\"([^\"]*)\"");
-    std::vector<std::string> values;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), pattern), end; it != end; ++it) values.push_back((*it)[1]);
-    return values;
-}
-
 TEST(PasteTable, GoesBeforeAnEmptyOrStartedParagraphAndSplitsOneInTheMiddle) {
     struct Case {
         const char* name;

@@ -19,15 +19,6 @@ using ::testing::Not;
 
 namespace {
 
-// The values of attribute `name` on elements `element` in the main part.
-std::vector<std::string> AttributeValues(const Document& document, const std::string& element, const std::string& name) {
-    std::string xml = document.MainPartXml();
-    std::regex pattern("<" + element + "[^>]*? " + name + "=\"([^\"]*)\"");
-    std::vector<std::string> values;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), pattern), end; it != end; ++it) values.push_back((*it)[1]);
-    return values;
-}
-
 // Copies the whole story of `source` and pastes it at the end of `target`.
 void CopyWholeStoryTo(Document& source, Document& target) {
     source.Selection().WholeStory();

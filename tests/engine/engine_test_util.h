@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,15 @@
 namespace engine_test {
 
 inline std::unique_ptr<engine::Document> Body(std::string_view xml) { return engine::Document::FromBodyXml(xml); }
+
+// The values of attribute `name` on elements `element` in the main part.
+inline std::vector<std::string> AttributeValues(const engine::Document& document, const std::string& element, const std::string& name) {
+    const std::string xml = document.MainPartXml();
+    const std::regex pattern("<" + element + "[^>]*? " + name + "=\"([^\"]*)\"");
+    std::vector<std::string> values;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), pattern), end; it != end; ++it) values.push_back((*it)[1]);
+    return values;
+}
 
 // A paragraph holding one run of text.
 inline std::string P(std::string_view text) {
