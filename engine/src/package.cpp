@@ -101,8 +101,14 @@ int WriteSourceTo(zip_source_t* source, std::FILE* out, const std::string& name)
 // A compressed part as libzip reads it at zip_close: its stream, declared as deflated with
 // its sizes and checksum, so that it goes into the archive as it is.
 struct PrecompressedRead {
+    explicit PrecompressedRead(const DeflatedBytes* read) : part(read) { zip_error_init(&error); }
+    ~PrecompressedRead() { zip_error_fini(&error); }
+    PrecompressedRead(const PrecompressedRead&) = delete;
+    PrecompressedRead& operator=(const PrecompressedRead&) = delete;
+
     const DeflatedBytes* part;
     zip_uint64_t at = 0;
+    zip_error_t error;  // never set: reading bytes held in memory cannot fail
 };
 
 zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -133,7 +139,7 @@ zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_
     case ZIP_SOURCE_FREE:
         return 0;
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(nullptr, data, length);
+        return zip_error_to_data(&read.error, data, length);
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
@@ -285,7 +291,7 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
             if (it != replaced.end()) part = &it->second;
             else if (entry->data) part = &deflated.emplace_back(Deflate(*entry->data));
             else throw Error(Tr("{1}: cannot be written: {2}", name, Tr("entry \"{1}\" has no contents", entry->name)));
-            source = zip_source_function(archive.get(), ReadPrecompressed, &reads.emplace_back(PrecompressedRead{part}));
+            source = zip_source_function(archive.get(), ReadPrecompressed, &reads.emplace_back(part));
         }
         zip_int64_t index = source ? zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -295,9 +301,7 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         // A stored (uncompressed) entry is deflated; a deflated one goes in as it is.
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) throw failed();
     }
-    if (zip_close(archive.get()) < 0) {
-        throw Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get())));
-    }
+    if (zip_close(archive.get()) < 0) throw failed();
     archive.release();  // zip_close freed it
 
     auto [temporary, handle] = CreateTemporary(file);
