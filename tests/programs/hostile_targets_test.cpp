@@ -152,6 +152,36 @@ TEST_F(UnwritableOutputTest, PastTheFileSizeLimitTheEarlierOutputStays)
     EXPECT_EQ(ReadBytes(filled_), "earlier output");
 }
 
+// A disk that fills while the copy is written: the folder is a small memory file system,
+// mounted in a mount namespace of the run's own and filled to the brim before the program
+// starts. What the folder holds afterwards is copied out before the namespace goes.
+TEST_F(UnwritableOutputTest, DiskFullMidWriteTheEarlierOutputStays)
+{
+    if (std::system("unshare -Urm sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no user and mount namespaces for a memory file system here";
+    const fs::path full = scratch_ / "full", after = scratch_ / "after";
+    fs::create_directories(full);
+    fs::create_directories(after);
+    const fs::path work = full / "work";
+    const std::string script = "set -e; mount -t tmpfs -o size=256k tmpfs '" + full.string() + "'; mkdir '" + work.string() + "';"
+                               " cp '" + target_.string() + "' '" + (folder_ / "lot.txt").string() + "' '" + work.string() + "';"
+                               " printf 'earlier output' >'" + (work / "lot.filled.docx").string() + "';"
+                               " head -c 1000000 /dev/zero >'" + (full / "filler").string() + "' 2>/dev/null || true; set +e;"
+                               " '" + std::string(FILL_BIN_DIR) + "/fill-lot-bookmarks' '" + (work / "lot.txt").string() + "'"
+                               " >'" + (after / "stdout").string() + "' 2>'" + (after / "stderr").string() + "';"
+                               " echo \\$? >'" + (after / "status").string() + "'; ls -A '" + work.string() + "' >'" + (after / "names").string() + "';"
+                               " cp '" + (work / "lot.filled.docx").string() + "' '" + (work / "lot.doc").string() + "' '" + after.string() + "'";
+    ASSERT_EQ(std::system(("unshare -Urm bash -c \"" + script + "\"").c_str()), 0);
+
+    EXPECT_EQ(ReadBytes(after / "status"), "2\n");
+    ProgramRun run;
+    run.err = ReadBytes(after / "stderr");
+    ExpectOneLine(run, work / "lot.filled.docx", "cannot be written: No space left on device");
+    EXPECT_EQ(ReadBytes(after / "names"), "lot.doc\nlot.filled.docx\nlot.txt\n");
+    EXPECT_EQ(ReadBytes(after / "lot.filled.docx"), "earlier output");
+    EXPECT_EQ(ReadBytes(after / "lot.doc"), template_);
+}
+
 // Permissions do not hold back root: as root the program runs as nobody instead.
 std::string AsUnprivilegedUser()
 {
