@@ -35,26 +35,26 @@ private:
 std::string DecodeWindows1251(std::string_view bytes) {
     // Opened once: the data file is decoded a line at a time, and the code page has no state.
     thread_local Converter converter;
-    std::string out;
-    // Cyrillic letters take two bytes in UTF-8, so the text is decoded without growing.
-    out.reserve(bytes.size() * 2);
-    std::string buffer(size_t{1} << 16, '\0');
+    // Converted straight into the result: a byte takes at most three bytes of UTF-8 (the
+    // euro sign, the numero sign), as does the U+FFFD that replaces an undefined byte.
+    std::string out(bytes.size() * 3, '\0');
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
+    char* dest = out.data();
+    std::size_t dest_left = out.size();
     while (in_left > 0) {
-        char* dest = buffer.data();
-        std::size_t dest_left = buffer.size();
-        const std::size_t result = iconv(converter.Handle(), &in, &in_left, &dest, &dest_left);
-        out.append(buffer.data(), buffer.size() - dest_left);
-        if (result != static_cast<std::size_t>(-1)) continue;
+        if (iconv(converter.Handle(), &in, &in_left, &dest, &dest_left) != static_cast<std::size_t>(-1)) continue;
         if (errno == EILSEQ || errno == EINVAL) {
-            out += "\xEF\xBF\xBD";
+            std::memcpy(dest, "\xEF\xBF\xBD", 3);
+            dest += 3;
+            dest_left -= 3;
             ++in;
             --in_left;
-        } else if (errno != E2BIG) {
+        } else {
             throw DataFileError(messages::Tr("cannot decode Windows-1251 text: {1}", std::strerror(errno)));
         }
     }
+    out.resize(static_cast<std::size_t>(dest - out.data()));
     return out;
 }
 

@@ -142,45 +142,45 @@ Point DeleteAcrossBlocks(DocumentImpl& document, Node container, Node first, Nod
 }
 
 void AppendRunContent(Node run, std::u32string_view piece) {
-    std::string buffer;
-    auto flush = [&] {
-        if (buffer.empty()) return;
-        SetText(run.append_child("w:t"), buffer);
-        buffer.clear();
+    size_t text_start = 0;
+    auto flush = [&](size_t end) {
+        if (end > text_start) SetText(run.append_child("w:t"), EncodeUtf8(piece.substr(text_start, end - text_start)));
+        text_start = end + 1;
     };
-    for (char32_t c : piece) {
-        switch (c) {
-        case U'\t': flush(); run.append_child("w:tab"); break;
-        case U'\v': flush(); run.append_child("w:br"); break;
-        case U'\f': flush(); run.append_child("w:br").append_attribute("w:type") = "page"; break;
-        case 0x1E: flush(); run.append_child("w:noBreakHyphen"); break;
-        case 0x1F: flush(); run.append_child("w:softHyphen"); break;
-        default: AppendUtf8(buffer, c);
+    for (size_t i = 0; i < piece.size(); ++i) {
+        switch (piece[i]) {
+        case U'\t': flush(i); run.append_child("w:tab"); break;
+        case U'\v': flush(i); run.append_child("w:br"); break;
+        case U'\f': flush(i); run.append_child("w:br").append_attribute("w:type") = "page"; break;
+        case 0x1E: flush(i); run.append_child("w:noBreakHyphen"); break;
+        case 0x1F: flush(i); run.append_child("w:softHyphen"); break;
+        default: break;
         }
     }
-    flush();
+    flush(piece.size());
 }
 
 } // namespace
 
 std::u32string CleanTypedText(std::string_view utf8) {
-    std::u32string decoded = DecodeUtf8(utf8);
-    std::u32string out;
-    out.reserve(decoded.size());
-    for (size_t i = 0; i < decoded.size(); ++i) {
-        char32_t c = decoded[i];
+    // Cleaned in place: what is kept is never longer than what was read.
+    std::u32string text = DecodeUtf8(utf8);
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         if (c == U'\r') {
-            out.push_back(U'\r');
-            if (i + 1 < decoded.size() && decoded[i + 1] == U'\n') ++i;
+            text[kept++] = U'\r';
+            if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
         } else if (c == U'\n') {
-            out.push_back(U'\r');
+            text[kept++] = U'\r';
         } else if (c == U'\t' || c == U'\v' || c == U'\f' || c == 0x1E || c == 0x1F) {
-            out.push_back(c);
+            text[kept++] = c;
         } else if (c >= 0x20 && IsXmlChar(c)) {
-            out.push_back(c);
+            text[kept++] = c;
         }
     }
-    return out;
+    text.resize(kept);
+    return text;
 }
 
 Point EditablePoint(Point point) {

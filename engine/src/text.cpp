@@ -30,63 +30,78 @@ std::string_view SliceCodePoints(std::string_view utf8, int from, int to) {
 }
 
 std::u32string DecodeUtf8(std::string_view utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
+    // Sized once for the worst case, one code point a byte, and cut to what was decoded.
+    std::u32string out(utf8.size(), U'\0');
+    char32_t* to = out.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
     size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            *to++ = lead;
+            ++i;
+            continue;
+        }
         int extra = 0;
         char32_t value = 0;
-        if (lead < 0x80) {
-            value = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
+        if ((lead & 0xE0) == 0xC0) {
             extra = 1; value = lead & 0x1F;
         } else if ((lead & 0xF0) == 0xE0) {
             extra = 2; value = lead & 0x0F;
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3; value = lead & 0x07;
         } else {
-            out.push_back(0xFFFD); ++i; continue;
+            *to++ = 0xFFFD; ++i; continue;
         }
-        bool ok = i + extra < utf8.size();
+        bool ok = i + extra < size;
         for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            const unsigned char next = bytes[i + k];
             if ((next & 0xC0) != 0x80) ok = false;
             else value = (value << 6) | (next & 0x3F);
         }
         static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
         if (!ok || value < kMinimum[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            out.push_back(0xFFFD); ++i; continue;
+            *to++ = 0xFFFD; ++i; continue;
         }
-        out.push_back(value);
+        *to++ = value;
         i += extra + 1;
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+char* WriteUtf8(char* to, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
+        *to++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *to++ = static_cast<char>(0xC0 | (c >> 6));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *to++ = static_cast<char>(0xE0 | (c >> 12));
+        *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        *to++ = static_cast<char>(0xF0 | (c >> 18));
+        *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return to;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    char bytes[4];
+    out.append(bytes, static_cast<size_t>(WriteUtf8(bytes, c) - bytes));
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) AppendUtf8(out, c);
+    // Four bytes a code point at most; the room is cut to what was written.
+    std::string out(text.size() * 4, '\0');
+    char* to = out.data();
+    for (char32_t c : text) to = WriteUtf8(to, c);
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 

@@ -12,6 +12,9 @@ size_t ByteOffset(std::string_view utf8, int index);
 std::string_view SliceCodePoints(std::string_view utf8, int from, int to);
 // Decodes UTF-8; every malformed byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
+// Writes one code point at `to` (room for four bytes) and returns the end of what it wrote; a
+// surrogate or out-of-range value is written as U+FFFD.
+char* WriteUtf8(char* to, char32_t c);
 // Appends one code point; a surrogate or out-of-range value appends U+FFFD.
 void AppendUtf8(std::string& out, char32_t c);
 // Encodes code points as UTF-8; empty in, empty out.

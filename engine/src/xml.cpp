@@ -68,9 +68,8 @@ std::string TextOf(Node t) {
 
 void SetText(Node t, std::string_view text) {
     while (Node c = t.first_child()) t.remove_child(c);
-    std::string value(text);
-    if (!value.empty()) t.append_child(pugi::node_pcdata).set_value(value.c_str());
-    bool needs_preserve = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+    if (!text.empty()) t.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    bool needs_preserve = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     if (needs_preserve && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
 

@@ -358,6 +358,7 @@ TEST(DecodeDataText, TakesUtf8OrFallsBackToWindows1251) {
         {"surrogate", "\xED\xA0\x80", "н\u00A0Ђ"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "фђЂЂ"},
         {"0x98 is undefined", "a\x98" "b", "a\uFFFD" "b"},
+        {"only three-byte characters", "\x88\xB9\x98\x98", "€№\uFFFD\uFFFD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
