@@ -43,6 +43,9 @@ struct Clipboard {
     bool relationship_references = false;
 
     SelectionState selection;  // what was copied, for taking the snapshot again
+    // The blocks are the selection as it stood, nothing dropped, no note or comment involved:
+    // a selection holding the same content again may take this snapshot after edits.
+    bool pristine = false;
 };
 
 std::shared_ptr<const Clipboard>& TheClipboard() {
@@ -55,6 +58,14 @@ std::shared_ptr<const Clipboard>& TheClipboard() {
 constexpr size_t kKeptSnapshots = 4;
 
 std::deque<std::shared_ptr<const Clipboard>>& KeptSnapshots() {
+    static std::deque<std::shared_ptr<const Clipboard>> kept;
+    return kept;
+}
+
+// Pristine snapshots of whole tables or rows of edited documents, latest first, kept apart so
+// that they never push out the snapshots above: a copied block of tables taken again for each
+// group finds its snapshot by content.
+std::deque<std::shared_ptr<const Clipboard>>& KeptBlockSnapshots() {
     static std::deque<std::shared_ptr<const Clipboard>> kept;
     return kept;
 }
@@ -212,18 +223,54 @@ bool SameSelection(const SelectionState& a, const SelectionState& b) {
            a.block.first_col == b.block.first_col && a.block.last_col == b.block.last_col && a.block.kind == b.block.kind;
 }
 
+// Whether a selection of whole tables or rows holds what `fragment` holds, as CopyCells would
+// copy it; false for a block of cells.
+bool BlockHolds(const CellBlock& block, Node fragment) {
+    Node copied = fragment.first_child();
+    if (!copied || copied.next_sibling()) return false;
+    if (block.kind == CellKind::Table) return SameTree(block.table, copied);
+    if (block.kind != CellKind::Rows || !Is(copied, "w:tbl")) return false;
+    pugi::xml_attribute a = block.table.first_attribute(), b = copied.first_attribute();
+    for (; a && b; a = a.next_attribute(), b = b.next_attribute()) {
+        if (!SameName(a.name(), b.name()) || !SameName(a.value(), b.value())) return false;
+    }
+    if (a || b) return false;
+    Node next = copied.first_child();
+    auto holds = [&next](Node live) {
+        if (!next || !SameTree(live, next)) return false;
+        next = next.next_sibling();
+        return true;
+    };
+    for (Node c = FirstElement(block.table); c; c = NextElement(c)) {
+        if ((Is(c, "w:tblPr") || Is(c, "w:tblGrid")) && !holds(c)) return false;
+    }
+    for (Node row = block.first_row; row; row = row.next_sibling("w:tr")) {
+        if (!holds(row)) return false;
+        if (row == block.last_row) break;
+    }
+    return !next;
+}
+
 // A kept snapshot of this selection of this document, taken when it was as unedited as it
-// is now; null when there is none.
+// is now, or, once it is edited, of whole tables or rows holding what the selection holds
+// now; null when there is none.
 std::shared_ptr<const Clipboard> KeptSnapshotOf(const DocumentImpl& document) {
-    if (document.main_modified_) return nullptr;
-    for (const std::shared_ptr<const Clipboard>& kept : KeptSnapshots()) {
-        if (kept->source == document.id_ && SameSelection(kept->selection, document.selection_)) return kept;
+    const SelectionState& s = document.selection_;
+    if (!document.main_modified_) {
+        for (const std::shared_ptr<const Clipboard>& kept : KeptSnapshots()) {
+            if (kept->source == document.id_ && SameSelection(kept->selection, s)) return kept;
+        }
+        return nullptr;
+    }
+    if (!s.cells || s.block.kind == CellKind::Cell) return nullptr;
+    for (const std::shared_ptr<const Clipboard>& kept : KeptBlockSnapshots()) {
+        if (kept->source == document.id_ && BlockHolds(s.block, kept->fragment.document_element())) return kept;
     }
     return nullptr;
 }
 
-void Keep(const std::shared_ptr<const Clipboard>& snapshot) {
-    std::deque<std::shared_ptr<const Clipboard>>& kept = KeptSnapshots();
+void Keep(const std::shared_ptr<const Clipboard>& snapshot, bool edited) {
+    std::deque<std::shared_ptr<const Clipboard>>& kept = edited ? KeptBlockSnapshots() : KeptSnapshots();
     kept.push_front(snapshot);
     if (kept.size() > kKeptSnapshots) kept.pop_back();
 }
@@ -272,7 +319,9 @@ void Copy(DocumentImpl& document) {
     clipboard.drawings = survey.drawings > 0;
     clipboard.paragraph_ids = survey.paragraph_ids;
     clipboard.selection = s;
-    if (!document.main_modified_) Keep(snapshot);
+    clipboard.pristine = !dropped;
+    if (!document.main_modified_) Keep(snapshot, false);
+    else if (clipboard.pristine && s.cells && s.block.kind != CellKind::Cell) Keep(snapshot, true);
     TheClipboard() = std::move(snapshot);
 }
 

@@ -27,6 +27,46 @@ Node NextElement(Node n) {
     return {};
 }
 
+namespace {
+
+bool SameNode(Node a, Node b) {
+    if (a.type() != b.type() || !SameName(a.name(), b.name()) || !SameName(a.value(), b.value())) return false;
+    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
+    for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
+        if (!SameName(x.name(), y.name()) || !SameName(x.value(), y.value())) return false;
+    }
+    return !x && !y;
+}
+
+} // namespace
+
+bool SameTree(Node a, Node b) {
+    Node x = a, y = b;
+    for (;;) {
+        if (!SameNode(x, y)) return false;
+        Node x_child = x.first_child(), y_child = y.first_child();
+        if (x_child && y_child) {
+            x = x_child;
+            y = y_child;
+            continue;
+        }
+        if (x_child || y_child) return false;
+        // Up to the nearest pair of next siblings; the two walks move in step.
+        for (;;) {
+            if (x == a) return true;
+            Node x_next = x.next_sibling(), y_next = y.next_sibling();
+            if (x_next && y_next) {
+                x = x_next;
+                y = y_next;
+                break;
+            }
+            if (x_next || y_next) return false;
+            x = x.parent();
+            y = y.parent();
+        }
+    }
+}
+
 Node PrevElement(Node n) {
     for (Node c = n.previous_sibling(); c; c = c.previous_sibling()) {
         if (IsElement(c)) return c;

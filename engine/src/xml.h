@@ -17,7 +17,18 @@ inline constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.o
 inline constexpr const char* kStrictRelationshipsNs = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 inline bool IsElement(Node n) { return n.type() == pugi::node_element; }
-inline bool Is(Node n, const char* name) { return IsElement(n) && std::strcmp(n.name(), name) == 0; }
+// Names are short and most comparisons fail within the first few characters: compared inline.
+inline bool SameName(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') return true;
+    }
+    return false;
+}
+inline bool Is(Node n, const char* name) { return IsElement(n) && SameName(n.name(), name); }
+
+// Whether two subtrees hold the same nodes in the same order: types, names, values and
+// attributes (names and values, in order). Iterative, so any depth is walked.
+bool SameTree(Node a, Node b);
 
 // Element children only: whitespace text between elements is skipped; null when there is none.
 Node FirstElement(Node parent);

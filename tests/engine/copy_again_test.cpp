@@ -91,6 +91,75 @@ TEST(CopyAgain, TakesWhatTheSourceHoldsNow) {
     }
 }
 
+// Once the source is edited, whole tables and rows copied again may take an earlier snapshot
+// only while they hold what it holds: an edit inside them, a row more or cleared cells are
+// what the next paste shows.
+TEST(CopyAgain, TablesAndRowsOfAnEditedDocumentTakeWhatTheyHoldNow) {
+    struct Case {
+        const char* name;
+        std::function<void(Document&)> select;   // the copied table or rows
+        std::function<void(Document&)> between;  // what happens to the source between the copies
+        std::vector<std::string> cells;          // the cells of the second paste's table
+    };
+    auto table = [](Document& d) { d.SelectTable(1); };
+    auto two_rows = [](Document& d) {
+        d.SelectCell(1, 1, 1);
+        d.Selection().SelectRow();
+        d.Selection().MoveDown(Unit::Line, 1, true);
+    };
+    auto type_into = [](int row, int column, const char* text) {
+        return [=](Document& d) {
+            d.SelectCell(1, row, column);
+            d.Selection().TypeText(text);
+        };
+    };
+    auto type_after_table = [](Document& d) {
+        d.Selection().EndKey(Unit::Story);
+        d.Selection().TypeText(" more");
+    };
+    const std::vector<Case> cases = {
+        {"table, a cell of it typed into", table, type_into(2, 2, "new"), {"a1", "b1", "a2", "new", "a3", "b3"}},
+        {"table, typed after it", table, type_after_table, {"a1", "b1", "a2", "b2", "a3", "b3"}},
+        {"table, a row added to it",
+         table,
+         [](Document& d) {
+             d.SelectCell(1, 3, 1);
+             d.Selection().InsertRowsBelow(1);
+         },
+         {"a1", "b1", "a2", "b2", "a3", "b3", "", ""}},
+        {"table, its cells cleared",
+         table,
+         [](Document& d) {
+             d.SelectTable(1);
+             d.Selection().Delete(Unit::Character, 1);
+         },
+         {"", "", "", "", "", ""}},
+        {"rows, a cell of them typed into", two_rows, type_into(2, 1, "new"), {"a1", "b1", "new", "b2"}},
+        {"rows, a cell below them typed into", two_rows, type_into(3, 1, "new"), {"a1", "b1", "a2", "b2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = Body(P("alpha") + T({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}}) + P("omega"));
+        auto first = Body(P(""));
+        auto second = Body(P(""));
+        source->Selection().EndKey(Unit::Story);
+        source->Selection().TypeText(" edited");
+        c.select(*source);
+        source->Selection().Copy();
+        first->Selection().Paste();
+        c.between(*source);
+        c.select(*source);
+        source->Selection().Copy();
+        second->Selection().Paste();
+        ASSERT_EQ(second->TableCount(), 1);
+        std::vector<std::string> cells;
+        for (int row = 1; row <= second->TableRowCount(1); ++row) {
+            for (int column = 1; column <= second->CellCount(1, row); ++column) cells.push_back(second->CellText(1, row, column));
+        }
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
 // Each paste of a snapshot taken again renumbers what it holds afresh: a drawing gets an id the
 // target does not use (never counting the copied ones), a bookmark a fresh id or, when the
 // target has its name already, nothing.
