@@ -64,17 +64,25 @@ private:
     size_t capacity_ = 0;
 };
 
+// The thread's compressor, made on first use and kept: making one (its tables take 650 KB)
+// costs more than compressing a small part.
+libdeflate_compressor* Compressor() {
+    thread_local std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor;
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(kLevel));
+    if (!compressor) throw std::bad_alloc();
+    return compressor.get();
+}
+
 } // namespace
 
 DeflatedBytes Deflate(std::string_view data) {
-    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(libdeflate_alloc_compressor(kLevel));
-    if (!compressor) throw std::bad_alloc();
+    libdeflate_compressor* compressor = Compressor();
     // Room for the worst case is only address space: the pages the stream does not reach are
     // never touched.
-    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), data.size());
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, data.size());
     MallocBytes out(static_cast<char*>(std::malloc(bound)));
     if (!out) throw std::bad_alloc();
-    const size_t written = libdeflate_deflate_compress(compressor.get(), data.data(), data.size(), out.get(), bound);
+    const size_t written = libdeflate_deflate_compress(compressor, data.data(), data.size(), out.get(), bound);
     if (written == 0) throw std::bad_alloc();  // cannot happen with the bound's room
     DeflatedBytes deflated;
     deflated.stream.assign(out.get(), written);
