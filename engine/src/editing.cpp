@@ -255,9 +255,18 @@ Node EmptyCellParagraph(Node cell) {
     Node properties = paragraph.first_child();
     if (properties && (properties.next_sibling() || properties.type() != pugi::node_element || !Is(properties, "w:pPr"))) return {};
     // A marker inside the cell's or the paragraph's properties would be moved out by a clearing.
-    bool marker = false;
-    ForEachElementThrough(cell, cell, [&](Node n) { marker = marker || IsMarker(n); });
-    return marker ? Node{} : paragraph;
+    // A few properties are all there is to walk, so the walk is a plain one.
+    for (Node n = cell.first_child(); n;) {
+        if (IsMarker(n)) return {};
+        if (Node child = n.first_child()) {
+            n = child;
+            continue;
+        }
+        while (n != cell && !n.next_sibling()) n = n.parent();
+        if (n == cell) break;
+        n = n.next_sibling();
+    }
+    return paragraph;
 }
 
 Node ClearCell(DocumentImpl& document, Node cell) {

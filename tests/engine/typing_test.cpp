@@ -62,6 +62,17 @@ TEST(TypeIntoEmptyCell, RunsTakeTheMarksPropertiesAndTheMarkKeepsThem) {
     }
 }
 
+// A cell whose only paragraph is empty but whose properties hold bookmark markers is cleared as
+// any other: the markers come out into the paragraph, before the typed text.
+TEST(TypeIntoEmptyCell, MarkersInThePropertiesComeOutFirst) {
+    auto document = Body(R"(<w:tbl><w:tblPr/><w:tblGrid/><w:tr><w:tc><w:tcPr><w:bookmarkStart w:id="3" w:name="m"/></w:tcPr>)"
+                         R"(<w:p><w:pPr><w:bookmarkEnd w:id="3"/></w:pPr></w:p></w:tc></w:tr></w:tbl><w:p/>)");
+    document->SelectCell(1, 1, 1);
+    document->Selection().TypeText("X");
+    EXPECT_THAT(document->MainPartXml(), HasSubstr(R"(<w:tc><w:tcPr/><w:p><w:pPr/><w:bookmarkStart w:id="3" w:name="m"/>)"
+                                                   R"(<w:bookmarkEnd w:id="3"/><w:r><w:t>X</w:t></w:r></w:p></w:tc>)"));
+}
+
 TEST(TypeAtPoint, TextInsideARunSplitsIt) {
     auto document = Body(R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>abcd</w:t></w:r></w:p>)");
     document->Selection().MoveRight(Unit::Character, 2, false);
