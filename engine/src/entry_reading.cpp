@@ -4,6 +4,7 @@
 
 #include "messages/translation.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -70,14 +71,14 @@ public:
             bytes_.reserve(static_cast<size_t>(std::min<std::uint64_t>(limit_, std::max<std::uint64_t>(bytes_.size() + size, 2 * bytes_.capacity()))));
         }
         bytes_.append(data, size);
-        crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+        crc_ = libdeflate_crc32(crc_, data, size);
         if (bytes_.size() > kRatioCheckedFrom && bytes_.size() > kMaxRatio * compressed_used) {
             throw LoadError(Tr("{1}: refused: entry \"{2}\" inflates more than {3} times its compressed size, as no document part does",
                                entry_.file, entry_.name, kMaxRatio));
         }
     }
 
-    std::uint32_t Crc() const { return static_cast<std::uint32_t>(crc_); }
+    std::uint32_t Crc() const { return crc_; }
     std::string Take() { return std::move(bytes_); }
 
 private:
@@ -85,7 +86,7 @@ private:
     std::uint64_t limit_;
     bool package_limited_;
     std::string bytes_;
-    uLong crc_ = crc32(0, nullptr, 0);
+    std::uint32_t crc_ = 0;
 };
 
 struct InflateEnd {

@@ -214,6 +214,17 @@ TEST_F(HostilePackageTest, MalformedPackagesAreRefusedNamingTheEntry) {
     }
 }
 
+// An entry whose bytes do not give the checksum its headers record is damaged, stored or
+// deflated.
+TEST_F(HostilePackageTest, AnEntryWhoseChecksumDiffersIsDamaged) {
+    for (std::size_t index : {0, 1}) {
+        auto entries = raw_zip::MinimalPackage(P("x"));
+        entries[index].crc ^= 1;
+        raw_zip::Write(file_, entries);
+        EXPECT_EQ(LoadMessage(file_), file_.string() + ": damaged package: entry \"" + entries[index].name + "\": CRC error");
+    }
+}
+
 TEST_F(HostilePackageTest, EntitiesAreNeitherExpandedNorFetched) {
     // A thousand-fold expansion and an external file: the declaration is refused before any of it.
     std::ofstream(dir_ / "secret.txt") << "secret";
