@@ -30,7 +30,13 @@ Node NextElement(Node n) {
 namespace {
 
 bool SameNode(Node a, Node b) {
-    if (a.type() != b.type() || !SameName(a.name(), b.name()) || !SameName(a.value(), b.value())) return false;
+    const pugi::xml_node_type type = a.type();
+    if (type != b.type()) return false;
+    // Text, comments and the like are their value alone; elements have names and attributes
+    // and no value.
+    if (type != pugi::node_element && !SameName(a.value(), b.value())) return false;
+    if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_comment || type == pugi::node_doctype) return true;
+    if (!SameName(a.name(), b.name())) return false;
     pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
     for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
         if (!SameName(x.name(), y.name()) || !SameName(x.value(), y.value())) return false;
