@@ -9,14 +9,14 @@ load-and-save of that output (docx-resave) as a yardstick; then the growth from 
 next (CPU and memory per size step, 10x the work each). With --peers the record-table case is
 also filled by docxtemplater (node) and python-docx (Debian's python3), and Python's zipfile
 re-zips the outputs at its default level; the ratios are printed. Each run is the whole process,
-timed by /usr/bin/time.
+timed by the kernel's account of it (wait4).
 """
 
 import os
 import statistics
 import subprocess
 import sys
-import tempfile
+import time
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,19 +32,23 @@ PYTHON_DOCX_SIZES = [1000]
 
 
 def measure(command, cwd, runs):
-    """Median wall, CPU and peak memory (MB) of `runs` runs of `command`."""
+    """Median wall, CPU and peak memory (MB) of `runs` runs of `command`.
+
+    CPU and peak come from the kernel's own account of the child (wait4), to the microsecond:
+    /usr/bin/time's hundredths would leave the small sizes' ratios mostly rounding."""
     walls, cpus, peaks = [], [], []
-    with tempfile.NamedTemporaryFile("r") as report:
-        for _ in range(runs):
-            done = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", report.name] + command,
-                                  cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            if done.returncode != 0:
-                sys.exit("failed (%d): %s\n%s" % (done.returncode, " ".join(command), done.stderr.decode()[-2000:]))
-            report.seek(0)
-            wall, user, system, peak_kb = report.read().split()[-4:]
-            walls.append(float(wall))
-            cpus.append(float(user) + float(system))
-            peaks.append(int(peak_kb) / 1024)
+    for _ in range(runs):
+        start = time.monotonic()
+        child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        error = child.stderr.read()
+        child.stderr.close()
+        _, status, usage = os.wait4(child.pid, 0)
+        walls.append(time.monotonic() - start)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit("failed (%d): %s\n%s" % (child.returncode, " ".join(command), error.decode()[-2000:]))
+        cpus.append(usage.ru_utime + usage.ru_stime)
+        peaks.append(usage.ru_maxrss / 1024)
     return statistics.median(walls), statistics.median(cpus), statistics.median(peaks)
 
 
