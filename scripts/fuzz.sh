@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer into build-fuzz/ (installing what is missing)
 # and runs each for a bounded time, default 60 seconds:
-#   scripts/fuzz.sh [seconds per target] [target...]
+#   scripts/fuzz.sh [--runs N] [--workers W] [seconds per target] [target...]
+# --runs stops each fuzzing process after N executions (seconds 0 then sets no time limit);
+# --workers runs W processes per target over the same corpus, their executions adding up: a
+# long run is, say, "scripts/fuzz.sh --runs 5000000 --workers 2 0 data_file".
 # Each starts from its seeds (the shipped examples, the Word-made corpus for the package target,
 # and the kept regression inputs) and from what earlier runs here found (build-fuzz/corpus/).
 # An input that makes a target fail is copied into tests/fuzz-regressions/<target>/, which the
 # test suite replays, and the script fails once every target has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+runs_limit="" workers=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --runs) runs_limit=$2; shift 2 ;;
+        --workers) workers=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -41,13 +52,28 @@ for target in "${targets[@]}"; do
     rm -rf "$seeds" "$findings" && mkdir -p "$seeds" "$findings" "build-fuzz/corpus/$target" build-fuzz/logs
     seeds_of "$target" | while read -r seed; do cp "$seed" "$seeds/"; done
     dictionary=()
-    [ "$target" = package ] || dictionary=(-dict=fuzz/data_file.dict)
+    [ "$target" = package ] || dictionary=(-dict="$PWD/fuzz/data_file.dict")
+    limits=()
+    [ -z "$runs_limit" ] || limits+=(-runs="$runs_limit")
+    [ "$workers" -le 1 ] || limits+=(-jobs="$workers" -workers="$workers")
+    # Workers write their own logs (fuzz-N.log) where they run, and the main log repeats them.
+    jobs=build-fuzz/logs/$target-workers
+    rm -rf "$jobs" && mkdir -p "$jobs"
     status=0
-    TMPDIR=$scratch "build-fuzz/bin/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -print_final_stats=1 -artifact_prefix="$findings" "${dictionary[@]}" \
-        "build-fuzz/corpus/$target" "$seeds" >"$log" 2>&1 || status=$?
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "$name: ${runs:-?} executions in ${seconds} s, status $status"
+    started=$(date +%s)
+    (cd "$jobs" && TMPDIR=$scratch "$OLDPWD/build-fuzz/bin/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$OLDPWD/$findings" "${dictionary[@]}" "${limits[@]}" \
+        "$OLDPWD/build-fuzz/corpus/$target" "$OLDPWD/$seeds") >"$log" 2>&1 || status=$?
+    # With workers the main log repeats each worker's log: their own logs are counted instead.
+    logs=()
+    if [ "$workers" -gt 1 ]; then
+        for worker_log in "$jobs"/*.log; do
+            if [ -f "$worker_log" ]; then logs+=("$worker_log"); fi
+        done
+    fi
+    [ ${#logs[@]} -gt 0 ] || logs=("$log")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" | awk '{ total += $1 } END { print total }')
+    echo "$name: ${runs:-?} executions in $(( $(date +%s) - started )) s, status $status"
     if [ "$status" -ne 0 ]; then
         mkdir -p "tests/fuzz-regressions/$target"
         for found in "$findings"*; do
