@@ -134,7 +134,14 @@ void Inflate(zip_file_t* entry, Output& output, const EntryName& name) {
         }
         const size_t produced = kChunk - stream.avail_out;
         output.Append(out.get(), produced, stream.total_in);
-        if (status == Z_STREAM_END) return;  // bytes after the stream's end are not content
+        if (status == Z_STREAM_END) {
+            // Bytes after the stream's end are not content, but an entry no fill changes is
+            // copied into the saved package as stored, those bytes with it: they must be there,
+            // or the save would fail after all the work.
+            while (ReadChunk(entry, in.get(), name) > 0) {
+            }
+            return;
+        }
         if (produced == 0 && stream.avail_in == 0 && !input_left) {
             throw LoadError(Tr("{1}: damaged package: entry \"{2}\": its compressed data ends early", name.file, name.name));
         }

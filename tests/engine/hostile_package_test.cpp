@@ -225,6 +225,31 @@ TEST_F(HostilePackageTest, AnEntryWhoseChecksumDiffersIsDamaged) {
     }
 }
 
+// Found by the package fuzzer: a header claiming a gigabyte of compressed bytes for a stream
+// that ends within the file loaded, and its save failed ("Premature end of file") when the
+// entry was copied as stored. It is damaged at load now; bytes that are there after the stream
+// stay acceptable.
+TEST_F(HostilePackageTest, CompressedBytesClaimedPastTheEndOfTheFileAreDamaged) {
+    for (const std::uint32_t claim : {std::uint32_t{1} << 30, std::uint32_t{0}}) {
+        auto entries = raw_zip::MinimalPackage(P("x"));
+        raw_zip::Entry styles = raw_zip::Deflated("word/styles.xml", "<w:styles/>");
+        if (claim) styles.stored_claim = claim;
+        else styles.stored += std::string(100, '\0');  // after the stream's end, but there
+        entries.push_back(styles);
+        raw_zip::Write(file_, entries);
+        if (claim) {
+            EXPECT_THAT(LoadMessage(file_), ::testing::StartsWith(file_.string() + ": damaged package: entry \"word/styles.xml\": "));
+        } else {
+            EXPECT_EQ(LoadMessage(file_), "loaded");
+            auto document = Document::Load(file_);
+            document->Selection().TypeText("y");
+            const std::filesystem::path saved = dir_ / "saved.docx";
+            document->Save(saved);
+            EXPECT_EQ(LoadMessage(saved), "loaded");
+        }
+    }
+}
+
 TEST_F(HostilePackageTest, EntitiesAreNeitherExpandedNorFetched) {
     // A thousand-fold expansion and an external file: the declaration is refused before any of it.
     std::ofstream(dir_ / "secret.txt") << "secret";

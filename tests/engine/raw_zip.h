@@ -20,6 +20,7 @@ struct Entry {
     std::uint32_t crc = 0;
     std::uint64_t size = 0;    // the uncompressed size the headers claim
     std::uint16_t flags = 0;   // general purpose flags; bit 0 marks an encrypted entry
+    std::uint32_t stored_claim = 0;  // the compressed size the headers claim; 0: the stored bytes' own
 };
 
 inline std::uint32_t Crc(const std::string& data) {
@@ -96,7 +97,7 @@ inline std::string Bytes(const std::vector<Entry>& entries) {
             Put(to, e.method, 2);
             Put(to, 0, 4);  // time and date
             Put(to, e.crc, 4);
-            Put(to, wide ? 0xFFFFFFFFu : e.stored.size(), 4);
+            Put(to, wide ? 0xFFFFFFFFu : e.stored_claim ? e.stored_claim : e.stored.size(), 4);
             Put(to, wide ? 0xFFFFFFFFu : e.size, 4);
             Put(to, e.name.size(), 2);
             Put(to, extra.size(), 2);
