@@ -230,11 +230,7 @@ bool BlockHolds(const CellBlock& block, Node fragment) {
     if (!copied || copied.next_sibling()) return false;
     if (block.kind == CellKind::Table) return SameTree(block.table, copied);
     if (block.kind != CellKind::Rows || !Is(copied, "w:tbl")) return false;
-    pugi::xml_attribute a = block.table.first_attribute(), b = copied.first_attribute();
-    for (; a && b; a = a.next_attribute(), b = b.next_attribute()) {
-        if (!SameName(a.name(), b.name()) || !SameName(a.value(), b.value())) return false;
-    }
-    if (a || b) return false;
+    if (!SameAttributes(block.table, copied)) return false;
     Node next = copied.first_child();
     auto holds = [&next](Node live) {
         if (!next || !SameTree(live, next)) return false;

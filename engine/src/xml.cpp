@@ -36,15 +36,18 @@ bool SameNode(Node a, Node b) {
     // and no value.
     if (type != pugi::node_element && !SameName(a.value(), b.value())) return false;
     if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_comment || type == pugi::node_doctype) return true;
-    if (!SameName(a.name(), b.name())) return false;
+    return SameName(a.name(), b.name()) && SameAttributes(a, b);
+}
+
+} // namespace
+
+bool SameAttributes(Node a, Node b) {
     pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
     for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
         if (!SameName(x.name(), y.name()) || !SameName(x.value(), y.value())) return false;
     }
     return !x && !y;
 }
-
-} // namespace
 
 bool SameTree(Node a, Node b) {
     Node x = a, y = b;

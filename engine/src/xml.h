@@ -26,6 +26,8 @@ inline bool SameName(const char* a, const char* b) {
 }
 inline bool Is(Node n, const char* name) { return IsElement(n) && SameName(n.name(), name); }
 
+// Whether two nodes carry the same attributes, names and values, in the same order.
+bool SameAttributes(Node a, Node b);
 // Whether two subtrees hold the same nodes in the same order: types, names, values and
 // attributes (names and values, in order). Iterative, so any depth is walked.
 bool SameTree(Node a, Node b);
