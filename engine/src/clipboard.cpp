@@ -43,9 +43,6 @@ struct Clipboard {
     bool relationship_references = false;
 
     SelectionState selection;  // what was copied, for taking the snapshot again
-    // The blocks are the selection as it stood, nothing dropped, no note or comment involved:
-    // a selection holding the same content again may take this snapshot after edits.
-    bool pristine = false;
 };
 
 std::shared_ptr<const Clipboard>& TheClipboard() {
@@ -62,7 +59,7 @@ std::deque<std::shared_ptr<const Clipboard>>& KeptSnapshots() {
     return kept;
 }
 
-// Pristine snapshots of whole tables or rows of edited documents, latest first, kept apart so
+// Snapshots of whole tables or rows of edited documents, nothing dropped from them, latest first, kept apart so
 // that they never push out the snapshots above: a copied block of tables taken again for each
 // group finds its snapshot by content.
 std::deque<std::shared_ptr<const Clipboard>>& KeptBlockSnapshots() {
@@ -315,9 +312,10 @@ void Copy(DocumentImpl& document) {
     clipboard.drawings = survey.drawings > 0;
     clipboard.paragraph_ids = survey.paragraph_ids;
     clipboard.selection = s;
-    clipboard.pristine = !dropped;
+    // Blocks that are the selection as it stood (nothing dropped, no note or comment involved)
+    // may be taken again after edits by a selection holding the same content.
     if (!document.main_modified_) Keep(snapshot, false);
-    else if (clipboard.pristine && s.cells && s.block.kind != CellKind::Cell) Keep(snapshot, true);
+    else if (!dropped && s.cells && s.block.kind != CellKind::Cell) Keep(snapshot, true);
     TheClipboard() = std::move(snapshot);
 }
 
