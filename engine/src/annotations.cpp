@@ -217,7 +217,7 @@ IdPool& HexIdsOf(DocumentImpl& target, const char* pool, std::string_view attrib
     IdPool ids(1, highest);
     const std::string needle = std::string(attribute) + "=\"";
     // The main part is read from its tree, whose bytes the parse has taken.
-    ForEachElementIn(target.main_, [&](Node n) {
+    target.ForEachMainElement([&](Node n) {
         for (pugi::xml_attribute a : n.attributes()) {
             if (attribute == a.name()) ids.Use(a.value(), 16);
         }

@@ -16,6 +16,7 @@
 
 #include "messages/translation.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -268,6 +269,42 @@ void Keep(const std::shared_ptr<const Clipboard>& snapshot, bool edited) {
     if (kept.size() > kKeptSnapshots) kept.pop_back();
 }
 
+constexpr size_t kPasteSources = 4;
+
+// The fragment of `clipboard` as kept in the target, parsed from its text on the second paste
+// into that document: copies from it share its names and values instead of allocating their
+// own. Null on the first paste, and when the parse does not give the same nodes back (a
+// carriage return in text, "]]>" in a CDATA section): the paste copies from the clipboard.
+Node KeptFragment(DocumentImpl& document, const std::shared_ptr<const Clipboard>& clipboard) {
+    std::vector<DocumentImpl::PasteSource>& sources = document.paste_sources_;
+    auto same = [&](const DocumentImpl::PasteSource& s) {
+        return !s.snapshot.owner_before(clipboard) && !clipboard.owner_before(s.snapshot);
+    };
+    auto found = std::find_if(sources.begin(), sources.end(), same);
+    if (found == sources.end()) {
+        if (sources.size() == kPasteSources) {
+            if (sources.back().kept) document.main_.remove_child(sources.back().kept);
+            sources.pop_back();
+        }
+        sources.insert(sources.begin(), {clipboard, Node(), false});
+        return Node();
+    }
+    std::rotate(sources.begin(), found, found + 1);
+    DocumentImpl::PasteSource& source = sources.front();
+    if (source.kept || source.kept_tried) return source.kept.first_child();
+    source.kept_tried = true;
+    const Node fragment = clipboard->fragment.document_element();
+    const std::string text = SerializeNode(fragment);
+    Node holder = document.main_.append_child(DocumentImpl::kKeptFragment);
+    const bool parsed = holder.append_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed || !SameTree(fragment, holder.first_child()) || holder.first_child().next_sibling()) {
+        document.main_.remove_child(holder);
+        return Node();
+    }
+    source.kept = holder;
+    return holder.first_child();
+}
+
 } // namespace
 
 void Copy(DocumentImpl& document) {
@@ -334,7 +371,9 @@ void Paste(DocumentImpl& document, const char* call) {
     const unsigned first_drawing = clipboard->drawings ? document.FreshDrawingId() : 0;
     StagedBlocks staged(document);
     Node root = staged.Root();
-    for (Node c = clipboard->fragment.document_element().first_child(); c; c = c.next_sibling()) root.append_copy(c);
+    Node kept = KeptFragment(document, clipboard);
+    const Node fragment = kept ? kept : clipboard->fragment.document_element();
+    for (Node c = fragment.first_child(); c; c = c.next_sibling()) root.append_copy(c);
     PrepareFragment(document, root, *clipboard, first_drawing);
     std::vector<Node> blocks;
     for (Node c = FirstElement(root); c; c = NextElement(c)) blocks.push_back(c);

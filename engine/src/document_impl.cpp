@@ -153,7 +153,7 @@ XmlPart& DocumentImpl::ContentTypes() { return PartXml("[Content_Types].xml", "T
 unsigned DocumentImpl::FreshDrawingId() {
     if (!drawing_ids_) {
         drawing_ids_.emplace(1, 0xFFFFFFFF);
-        ForEachElementIn(main_, [&](Node n) {
+        ForEachMainElement([&](Node n) {
             if (LocalNameOf(n.name()) == "docPr") drawing_ids_->Use(n.attribute("id").value());
         });
         // Drawings in headers, notes and comments share the numbering; their parts are only

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +65,19 @@ public:
     XmlPart& PartXml(const std::string& name, const char* root, const char* ns);
     // True when the package holds the part or it was added since loading.
     bool HasPart(const std::string& name) const;
+    // Visits every element of the main part in document order, and of what is staged beside
+    // its root, but not of the fragments kept for pasting.
+    template <typename Visit>
+    void ForEachMainElement(Visit&& visit) const {
+        for (Node top = main_.first_child(); top; top = top.next_sibling()) {
+            if (!IsElement(top) || IsKeptFragment(top)) continue;
+            visit(top);
+            ForEachElementIn(top, visit);
+        }
+    }
+    // Whether a top-level node of the main part is a fragment kept for pasting.
+    static bool IsKeptFragment(Node top) { return SameName(top.name(), kKeptFragment); }
+    static constexpr const char* kKeptFragment = "kept-fragment";
     // A wp:docPr id used in no part of the package yet.
     unsigned FreshDrawingId();
 
@@ -83,6 +98,16 @@ public:
 
     // Ids of notes, comments and their extras handed out so far, by kind; built on first use.
     std::map<std::string, IdPool> id_pools_;
+
+    // Fragments pasted into this document, by the clipboard snapshot they came from, latest
+    // first. One pasted again is parsed into the document (a top-level element after the root,
+    // never written) so that its copies share their names and values with it.
+    struct PasteSource {
+        std::weak_ptr<const void> snapshot;
+        Node kept;          // the parsed fragment; null until pasted twice, or when it cannot be kept
+        bool kept_tried = false;
+    };
+    std::vector<PasteSource> paste_sources_;
 
     TableCache tables_;
     BookmarkIndex bookmarks_;

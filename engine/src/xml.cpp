@@ -165,12 +165,32 @@ bool Parsed(const pugi::xml_parse_result& result, std::string& error) {
 
 void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer) {
     DeclareUtf8(document);
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    const Node root = document.document_element();
+    Node scratch = root.next_sibling();
+    while (scratch && !IsElement(scratch)) scratch = scratch.next_sibling();
+    if (!scratch) {
+        document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        return;
+    }
+    // Elements beside the root are the engine's own scratch and are not written; the rest is
+    // written as save writes it, a declaration added when there is none.
+    bool declared = false;
+    for (Node n = document.first_child(); n; n = n.next_sibling()) declared = declared || n.type() == pugi::node_declaration;
+    if (!declared) writer.write("<?xml version=\"1.0\"?>", 21);
+    for (Node n = document.first_child(); n; n = n.next_sibling()) {
+        if (n == root || !IsElement(n)) n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    }
 }
 
 std::string Serialize(const pugi::xml_document& document) {
     StringWriter writer;
     SerializeTo(document, writer);
+    return writer.out;
+}
+
+std::string SerializeNode(Node node) {
+    StringWriter writer;
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.out;
 }
 

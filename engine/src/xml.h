@@ -73,8 +73,11 @@ void RemoveAll(const std::vector<Node>& nodes);
 // Inserts an element before `before`, or appends it to parent when `before` is null.
 Node InsertElement(Node parent, Node before, const char* name);
 
-// Serializes a document unformatted, UTF-8, keeping its declaration.
+// Serializes a document unformatted, UTF-8, keeping its declaration; elements beside the root
+// element (the engine's scratch) are left out.
 std::string Serialize(const pugi::xml_document& document);
+// A node and what it holds, serialized unformatted; empty for a null node.
+std::string SerializeNode(Node node);
 // Serialize's text handed to `writer` in pieces, never whole.
 void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer);
 // Parses XML text; returns false and fills `error` when it is not well-formed.

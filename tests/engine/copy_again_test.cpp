@@ -180,4 +180,66 @@ TEST(CopyAgain, EveryPasteGetsFreshBookmarksAndDrawingIds) {
     EXPECT_EQ(AttributeValues(*source, "wp:docPr", "id"), (std::vector<std::string>{"7"}));
 }
 
+// The text of every w:t of the main part, in order.
+std::vector<std::string> Texts(const Document& document) {
+    const std::string xml = document.MainPartXml();
+    const std::regex pattern("<w:t(?: [^>]*)?>([^<]*)</w:t>");
+    std::vector<std::string> texts;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), pattern), end; it != end; ++it) texts.push_back((*it)[1]);
+    return texts;
+}
+
+void PasteAtEnd(Document& target) {
+    target.Selection().EndKey(Unit::Story);
+    target.Selection().TypeParagraph();
+    target.Selection().Paste();
+}
+
+// A snapshot pasted again into a document is copied from a fragment kept in it: every paste
+// gives what the first gave, whatever the text holds, and what is kept is never written.
+TEST(PasteAgain, EveryPasteGivesWhatTheFirstGave) {
+    struct Case {
+        const char* body;
+        std::string text;  // the w:t as the main part writes it
+    };
+    const std::vector<Case> cases = {
+        {R"(<w:p w:rsidR="00A1"><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve"> spaced &amp; &lt;escaped&gt; </w:t></w:r></w:p>)",
+         " spaced &amp; &lt;escaped&gt; "},
+        // A carriage return in text is written as it is and would come back as a line feed.
+        {"<w:p><w:r><w:t>carriage&#13;return</w:t></w:r></w:p>", "carriage\rreturn"},
+        {R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="a&#13;&#10;b"/></w:rPr><w:t>&#1;control</w:t></w:r></w:p>)", "&#01;control"},
+    };
+    for (const Case& c : cases) {
+        auto source = Body(c.body);
+        auto target = Body(P("start"));
+        source->Selection().WholeStory();
+        source->Selection().Copy();
+        for (int i = 0; i < 4; ++i) PasteAtEnd(*target);
+        EXPECT_EQ(Texts(*target), (std::vector<std::string>{"start", c.text, c.text, c.text, c.text})) << c.body;
+        const std::string xml = target->MainPartXml();
+        EXPECT_THAT(xml, Not(HasSubstr("kept-fragment"))) << c.body;
+        EXPECT_EQ(xml.rfind("</w:document>"), xml.size() - 13) << c.body;
+    }
+}
+
+// Snapshots pasted in turn, more of them than the target keeps, each pasted again later.
+TEST(PasteAgain, SnapshotsPastedInTurnKeepTheirOwnBlocks) {
+    std::vector<std::unique_ptr<Document>> sources;
+    for (int i = 0; i < 6; ++i) sources.push_back(Body(P("source " + std::to_string(i))));
+    auto target = Body(P("start"));
+    std::vector<std::string> expected{"start"};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            const int which = round == 1 ? 5 - i : i;
+            sources[which]->Selection().WholeStory();
+            sources[which]->Selection().Copy();
+            PasteAtEnd(*target);
+            PasteAtEnd(*target);
+            expected.insert(expected.end(), 2, "source " + std::to_string(which));
+        }
+    }
+    EXPECT_EQ(Texts(*target), expected);
+    EXPECT_THAT(target->MainPartXml(), Not(HasSubstr("kept-fragment")));
+}
+
 } // namespace
