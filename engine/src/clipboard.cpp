@@ -74,7 +74,7 @@ void CopyCells(const CellBlock& block, Node root) {
         return;
     }
     Node table = root.append_child("w:tbl");
-    for (pugi::xml_attribute a : block.table.attributes()) table.append_attribute(a.name()) = a.value();
+    for (pugi::xml_attribute a : block.table.attributes()) table.append_copy(a);
     for (Node c = FirstElement(block.table); c; c = NextElement(c)) {
         if (Is(c, "w:tblPr") || Is(c, "w:tblGrid")) table.append_copy(c);
     }

@@ -54,7 +54,8 @@ namespace {
 // Makes a copy of properties a run's own: named w:rPr, without a paragraph mark's revision
 // marks, which have no place in a run's properties.
 void AsRunProperties(Node copy) {
-    copy.set_name("w:rPr");
+    // Renaming a name shared with the source would allocate one of its own.
+    if (!SameName(copy.name(), "w:rPr")) copy.set_name("w:rPr");
     for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo"}) {
         while (Node c = copy.child(name)) copy.remove_child(c);
     }

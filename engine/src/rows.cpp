@@ -37,7 +37,7 @@ Node BuildRowLike(Node model, Node where, bool after) {
     Node row = after ? parent.insert_child_after("w:tr", where) : parent.insert_child_before("w:tr", where);
     for (pugi::xml_attribute a : model.attributes()) {
         std::string_view name = a.name();
-        if (name != "w14:paraId" && name != "w14:textId") row.append_attribute(a.name()) = a.value();
+        if (name != "w14:paraId" && name != "w14:textId") row.append_copy(a);
     }
     if (Node exceptions = model.child("w:tblPrEx")) row.append_copy(exceptions);
     if (Node properties = model.child("w:trPr")) row.append_copy(properties);
