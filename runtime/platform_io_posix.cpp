@@ -31,28 +31,45 @@ private:
     iconv_t handle_;
 };
 
-// Every byte is one character; a byte the code page leaves undefined (0x98) becomes U+FFFD.
-std::string DecodeWindows1251(std::string_view bytes) {
-    // Opened once: the data file is decoded a line at a time, and the code page has no state.
-    thread_local Converter converter;
-    // Converted straight into the result: a byte takes at most three bytes of UTF-8 (the
-    // euro sign, the numero sign), as does the U+FFFD that replaces an undefined byte.
-    std::string out(bytes.size() * 3, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char* dest = out.data();
-    std::size_t dest_left = out.size();
-    while (in_left > 0) {
-        if (iconv(converter.Handle(), &in, &in_left, &dest, &dest_left) != static_cast<std::size_t>(-1)) continue;
-        if (errno == EILSEQ || errno == EINVAL) {
-            std::memcpy(dest, "\xEF\xBF\xBD", 3);
-            dest += 3;
-            dest_left -= 3;
-            ++in;
-            --in_left;
-        } else {
-            throw DataFileError(messages::Tr("cannot decode Windows-1251 text: {1}", std::strerror(errno)));
+// What each byte decodes to, as UTF-8: the code page maps every byte to one character on its
+// own, so iconv is asked once per byte and lines are then decoded by table.
+struct ByteTable {
+    char utf8[256][4] = {};
+    unsigned char length[256] = {};
+};
+
+// A byte the code page leaves undefined (0x98) becomes U+FFFD.
+ByteTable AskIconv() {
+    Converter converter;
+    ByteTable table;
+    for (int byte = 0; byte < 256; ++byte) {
+        char in_byte = static_cast<char>(byte);
+        char* in = &in_byte;
+        std::size_t in_left = 1;
+        char* dest = table.utf8[byte];
+        std::size_t dest_left = sizeof table.utf8[byte];
+        if (iconv(converter.Handle(), &in, &in_left, &dest, &dest_left) == static_cast<std::size_t>(-1)) {
+            if (errno != EILSEQ && errno != EINVAL) {
+                throw DataFileError(messages::Tr("cannot decode Windows-1251 text: {1}", std::strerror(errno)));
+            }
+            std::memcpy(table.utf8[byte], "\xEF\xBF\xBD", 3);
+            dest = table.utf8[byte] + 3;
         }
+        table.length[byte] = static_cast<unsigned char>(dest - table.utf8[byte]);
+    }
+    return table;
+}
+
+std::string DecodeWindows1251(std::string_view bytes) {
+    static const ByteTable table = AskIconv();
+    // A byte takes at most three bytes of UTF-8 (the euro and numero signs, U+FFFD); each
+    // entry is copied whole, so one spare byte at the end.
+    std::string out(bytes.size() * 3 + 1, '\0');
+    char* dest = out.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        std::memcpy(dest, table.utf8[byte], 4);
+        dest += table.length[byte];
     }
     out.resize(static_cast<std::size_t>(dest - out.data()));
     return out;
