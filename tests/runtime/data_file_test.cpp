@@ -359,6 +359,7 @@ TEST(DecodeDataText, TakesUtf8OrFallsBackToWindows1251) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", "фђЂЂ"},
         {"0x98 is undefined", "a\x98" "b", "a\uFFFD" "b"},
         {"only three-byte characters", "\x88\xB9\x98\x98", "€№\uFFFD\uFFFD"},
+        {"NUL and control bytes in Windows-1251", std::string("\xE0\0\x01\x7F\xFF", 5), std::string("а\0\x01\x7Fя", 7)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
