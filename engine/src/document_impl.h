@@ -104,7 +104,7 @@ public:
     // never written) so that its copies share their names and values with it.
     struct PasteSource {
         std::weak_ptr<const void> snapshot;
-        Node kept;          // the parsed fragment; null until pasted twice, or when it cannot be kept
+        Node kept;  // the element holding the parsed fragment; null until pasted twice, or when it cannot be kept
         bool kept_tried = false;
     };
     std::vector<PasteSource> paste_sources_;

@@ -87,7 +87,9 @@ TEST(CopyAgain, TakesWhatTheSourceHoldsNow) {
         second->Selection().Paste();
         const std::string text = WholeText(*second);
         EXPECT_THAT(text, HasSubstr(c.pasted)) << c.name;
-        if (!c.gone.empty()) EXPECT_THAT("\r" + text, Not(HasSubstr(c.gone))) << c.name;
+        if (!c.gone.empty()) {
+            EXPECT_THAT("\r" + text, Not(HasSubstr(c.gone))) << c.name;
+        }
     }
 }
 
