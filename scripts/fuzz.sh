@@ -24,7 +24,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(data_file package plan_text repeated_blocks refined_lots party_details_lot row_sections)
 
-bash scripts/setup.sh cmake make clang libclang-rt-14-dev pkg-config libpugixml-dev libzip-dev zlib1g-dev libdeflate-dev
+bash scripts/setup.sh cmake make clang libclang-rt-14-dev pkg-config libpugixml-dev libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DFILL_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 executables=()

@@ -41,8 +41,8 @@ bool IsAnnotationMark(Node n) { return IsCommentMark(n) || Is(n, "w:footnoteRefe
 
 std::string IdOf(Node n) { return n.attribute("w:id").value(); }
 
-pugi::xml_attribute AttributeNamed(Node n, std::string_view local_name) {
-    for (pugi::xml_attribute a : n.attributes()) {
+Attribute AttributeNamed(Node n, std::string_view local_name) {
+    for (Attribute a : n.attributes()) {
         if (LocalNameOf(a.name()) == local_name) return a;
     }
     return {};
@@ -91,7 +91,7 @@ void CopyKind(DocumentImpl& source, const KindInfo& kind, const std::set<std::st
     out.namespaces = UsedNamespaces(root, wrapper);
     try {
         for (Node n : ElementsIn(wrapper)) {
-            for (pugi::xml_attribute a : n.attributes()) {
+            for (Attribute a : n.attributes()) {
                 if (!IsRelationshipAttribute(n, a.name(), out.namespaces) || out.relationships.count(a.value())) continue;
                 if (auto relationship = FindRelationship(source, out.part, a.value())) out.relationships.emplace(a.value(), std::move(*relationship));
             }
@@ -218,7 +218,7 @@ IdPool& HexIdsOf(DocumentImpl& target, const char* pool, std::string_view attrib
     const std::string needle = std::string(attribute) + "=\"";
     // The main part is read from its tree, whose bytes the parse has taken.
     target.ForEachMainElement([&](Node n) {
-        for (pugi::xml_attribute a : n.attributes()) {
+        for (Attribute a : n.attributes()) {
             if (attribute == a.name()) ids.Use(a.value(), 16);
         }
     });
@@ -248,7 +248,7 @@ void CleanItem(DocumentImpl& target, Node item) {
         n.remove_attribute("w14:paraId");
         n.remove_attribute("w14:textId");
         if (LocalNameOf(n.name()) == "docPr") {
-            pugi::xml_attribute id = n.attribute("id");
+            Attribute id = n.attribute("id");
             if (!id) id = n.append_attribute("id");
             id.set_value(target.FreshDrawingId());
         }
@@ -401,7 +401,7 @@ CopiedAnnotations CopyAnnotations(DocumentImpl& source, Node fragment) { return 
 CopiedAnnotations CopyAnnotations(DocumentImpl& source, const AnnotationMarks& marks) {
     CopiedAnnotations copied;
     if (marks.Empty()) return copied;
-    copied.store = std::make_shared<pugi::xml_document>();
+    copied.store = std::make_shared<XmlDocument>();
     Node store = copied.store->append_child("annotations");
 
     std::set<std::string> footnotes, endnotes, comments, starts, ends;
@@ -438,7 +438,7 @@ void PasteAnnotations(DocumentImpl& target, Node fragment, const CopiedAnnotatio
     if (copied.Empty()) return;
     const AnnotationMarks marks = FindMarks(fragment);
     if (marks.Empty()) return;
-    pugi::xml_document scratch;
+    XmlDocument scratch;
     Node root = scratch.append_child("scratch");
     PasteNotes(target, kFootnotes, marks.footnotes, copied.footnotes, same_document, root);
     PasteNotes(target, kEndnotes, marks.endnotes, copied.endnotes, same_document, root);

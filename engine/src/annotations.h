@@ -29,7 +29,7 @@ struct CopiedAnnotations {
         std::string date_utc;  // w16cex:dateUtc
     };
 
-    std::shared_ptr<pugi::xml_document> store;  // the copied items
+    std::shared_ptr<XmlDocument> store;  // the copied items
     Kind footnotes, endnotes, comments;
     std::map<std::string, CommentExtras> comment_extras;  // by source comment id
 

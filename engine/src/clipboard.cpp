@@ -30,7 +30,7 @@ namespace engine {
 namespace {
 
 struct Clipboard {
-    pugi::xml_document fragment;  // <fragment> holding the copied blocks
+    XmlDocument fragment;  // <fragment> holding the copied blocks
     bool last_open = false;       // the last paragraph's mark was not copied: it joins the target's
     std::uint64_t source = 0;
     Namespaces namespaces;        // prefixes the blocks use, with their URIs
@@ -74,7 +74,7 @@ void CopyCells(const CellBlock& block, Node root) {
         return;
     }
     Node table = root.append_child("w:tbl");
-    for (pugi::xml_attribute a : block.table.attributes()) table.append_copy(a);
+    for (Attribute a : block.table.attributes()) table.append_copy(a);
     for (Node c = FirstElement(block.table); c; c = NextElement(c)) {
         if (Is(c, "w:tblPr") || Is(c, "w:tblGrid")) table.append_copy(c);
     }
@@ -176,7 +176,7 @@ void Renumber(DocumentImpl& document, Node root, const Clipboard& clipboard, uns
     ForEachElementIn(root, [&](Node n) {
         if (clipboard.bookmarks) bookmarks.Visit(n);
         if (clipboard.drawings && LocalNameOf(n.name()) == "docPr") {
-            pugi::xml_attribute id = n.attribute("id");
+            Attribute id = n.attribute("id");
             if (!id) id = n.append_attribute("id");
             id.set_value(first ? first_drawing : document.FreshDrawingId());
             first = false;
@@ -296,7 +296,7 @@ Node KeptFragment(DocumentImpl& document, const std::shared_ptr<const Clipboard>
     const Node fragment = clipboard->fragment.document_element();
     const std::string text = SerializeNode(fragment);
     Node holder = document.main_.append_child(DocumentImpl::kKeptFragment);
-    const bool parsed = holder.append_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    const bool parsed = static_cast<bool>(ParseInto(holder, text));
     if (!parsed || !SameTree(fragment, holder.first_child()) || holder.first_child().next_sibling()) {
         document.main_.remove_child(holder);
         return Node();
@@ -337,7 +337,7 @@ void Copy(DocumentImpl& document) {
     } else {
         // The content binds prefixes itself: each attribute is judged where it stands.
         ForEachElementIn(root, [&](Node n) {
-            for (pugi::xml_attribute a : n.attributes()) {
+            for (Attribute a : n.attributes()) {
                 if (!IsRelationshipAttribute(n, a.name(), clipboard.namespaces)) continue;
                 clipboard.relationship_references = true;
                 if (clipboard.relationships.count(a.value())) continue;

@@ -28,7 +28,7 @@ using MallocBytes = std::unique_ptr<char, FreeBytes>;
 
 // Text in one mapping grown by remapping its pages, never by copying them: a part of a hundred
 // megabytes is written once. The kernel may back it with huge pages (a handful of faults).
-class GrowingText : public pugi::xml_writer {
+class GrowingText : public XmlWriter {
 public:
     GrowingText() = default;
     GrowingText(const GrowingText&) = delete;
@@ -91,7 +91,7 @@ DeflatedBytes Deflate(std::string_view data) {
     return deflated;
 }
 
-DeflatedBytes DeflateXml(const pugi::xml_document& document) {
+DeflatedBytes DeflateXml(const XmlDocument& document) {
     GrowingText text;
     SerializeTo(document, text);
     return Deflate(text.Text());

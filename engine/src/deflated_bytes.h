@@ -1,7 +1,7 @@
 #pragma once
 // Parts compressed by the engine for writing: libdeflate at level 6 takes a fraction of
 // zlib's time at that level for the same size, and the zip takes the stream as it is.
-#include <pugixml.hpp>
+#include "xml_tree.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +21,6 @@ struct DeflatedBytes {
 DeflatedBytes Deflate(std::string_view data);
 // Serializes a part as Serialize does (xml.h) and compresses it; the text is held only until
 // it is compressed. Throws std::bad_alloc when memory runs out.
-DeflatedBytes DeflateXml(const pugi::xml_document& document);
+DeflatedBytes DeflateXml(const XmlDocument& document);
 
 } // namespace engine

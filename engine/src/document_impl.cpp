@@ -3,7 +3,6 @@
 #include "navigation.h"
 #include "id_pool.h"
 #include "parsed_part_checks.h"
-#include "xml_memory.h"
 
 #include <engine/errors.h>
 
@@ -39,8 +38,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 // The main part named by the package relationships, or the usual name.
 std::string MainPartName(const Package& package) {
     if (const PackageEntry* rels = package.Find("_rels/.rels")) {
-        pugi::xml_document xml;
-        if (xml.load_buffer(rels->data->data(), rels->data->size())) {
+        XmlDocument xml;
+        if (ParseInto(xml, *rels->data)) {
             for (Node r : xml.child("Relationships").children("Relationship")) {
                 if (!EndsWith(r.attribute("Type").value(), "/officeDocument")) continue;
                 std::string target = r.attribute("Target").value();
@@ -56,13 +55,11 @@ std::string MainPartName(const Package& package) {
 
 DocumentImpl::DocumentImpl(Package package, std::string display_name)
     : package_(std::move(package)), name_(std::move(display_name)), id_(next_document_id++) {
-    UseXmlMemoryRegions();
     main_part_ = MainPartName(package_);
     if (!package_.Find(main_part_)) throw LoadError(Tr("{1}: has no word/document.xml", name_));
-    // Written back as stored while unchanged, so the parse may own the bytes.
-    main_text_ = package_.TakeBytes(main_part_);
+    // Written back as stored while unchanged, so its text is needed only for the parse.
     std::string error;
-    if (!ParseXmlInPlace(main_, main_text_, error)) {
+    if (!ParseXml(main_, package_.TakeBytes(main_part_), error)) {
         throw LoadError(Tr("{1}: {2} is not well-formed XML: {3}", name_, main_part_, error));
     }
     switch (ParsedPartProblem(main_)) {
@@ -120,7 +117,7 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
         throw Error(Tr("{1} cannot be read: it nests elements more than {2} deep", name, kMaxNesting));
     }
     if (!entry) {
-        Node declaration = part.xml.append_child(pugi::node_declaration);
+        Node declaration = part.xml.append_child(NodeType::declaration);
         declaration.append_attribute("version") = "1.0";
         declaration.append_attribute("encoding") = "UTF-8";
         declaration.append_attribute("standalone") = "yes";

@@ -34,7 +34,7 @@ struct SelectionState {
 // An XML part other than the main one, parsed when first needed and written back when changed.
 struct XmlPart {
     std::string name;
-    pugi::xml_document xml;
+    XmlDocument xml;
     bool loaded = false;
     bool modified = false;
 };
@@ -89,9 +89,7 @@ public:
     Package package_;
     std::string name_;
     std::string main_part_;
-    // The main part's bytes, parsed in place: main_'s names and values point into them.
-    std::string main_text_;
-    pugi::xml_document main_;
+    XmlDocument main_;
     Node body_;
     bool main_modified_ = false;
     std::uint64_t id_;

@@ -44,21 +44,21 @@ std::vector<Node> MarkersIn(Node block) {
 // Removes the bookmarks whose both markers lie in [start, end], except collapsed ones at an
 // edge. Candidates are the bookmark starts from `first` through `last`.
 void RemoveEnclosedBookmarks(DocumentImpl& document, Point start, Point end, Node first, Node last) {
-    std::unordered_map<pugi::xml_node_struct*, int> order;
+    std::unordered_map<Node, int> order;
     int index = 0;
     for (Node p = start.node; p; p = NextParagraph(p)) {
-        order[p.internal_object()] = index++;
+        order[p] = index++;
         if (p == end.node) break;
     }
     using Key = std::pair<int, int>;
     auto key_of = [&](Node marker) -> std::optional<Key> {
         Point point = MarkerPoint(marker);
-        auto it = order.find(point.node.internal_object());
+        auto it = order.find(point.node);
         if (it == order.end()) return std::nullopt;
         return Key{it->second, point.offset};
     };
     const Key low{0, start.offset};
-    const Key high{order.count(end.node.internal_object()) ? order[end.node.internal_object()] : index, end.offset};
+    const Key high{order.count(end.node) ? order[end.node] : index, end.offset};
     std::vector<Node> doomed;
     ForEachElementThrough(first, last, [&](Node n) {
         if (!Is(n, "w:bookmarkStart")) return;
@@ -246,14 +246,14 @@ Point DeleteRange(DocumentImpl& document, Point start, Point end) {
 Node EmptyCellParagraph(Node cell) {
     Node paragraph;
     for (Node n = cell.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) return {};
+        if (n.type() != NodeType::element) return {};
         if (Is(n, "w:tcPr")) continue;
         if (paragraph || !Is(n, "w:p")) return {};
         paragraph = n;
     }
     if (!paragraph) return {};
     Node properties = paragraph.first_child();
-    if (properties && (properties.next_sibling() || properties.type() != pugi::node_element || !Is(properties, "w:pPr"))) return {};
+    if (properties && (properties.next_sibling() || properties.type() != NodeType::element || !Is(properties, "w:pPr"))) return {};
     // A marker inside the cell's or the paragraph's properties would be moved out by a clearing.
     // A few properties are all there is to walk, so the walk is a plain one.
     for (Node n = cell.first_child(); n;) {
@@ -282,10 +282,10 @@ Node ClearCell(DocumentImpl& document, Node cell) {
     RemoveEnclosedBookmarks(document, {head, 0}, {last, ParagraphLength(last)}, cell, cell);
     std::vector<Node> markers = MarkersIn(cell);
     if (first.parent() != cell) cell.append_move(first);
-    std::unordered_set<pugi::xml_node_struct*> keep;
+    std::unordered_set<Node> keep;
     for (Node marker : markers) {
         first.append_move(marker);
-        keep.insert(marker.internal_object());
+        keep.insert(marker);
     }
     for (Node n = cell.first_child(); n; ) {
         Node next = n.next_sibling();
@@ -294,7 +294,7 @@ Node ClearCell(DocumentImpl& document, Node cell) {
     }
     for (Node n = first.first_child(); n; ) {
         Node next = n.next_sibling();
-        if (!Is(n, "w:pPr") && !keep.count(n.internal_object())) first.remove_child(n);
+        if (!Is(n, "w:pPr") && !keep.count(n)) first.remove_child(n);
         n = next;
     }
     document.Touch();

@@ -36,7 +36,7 @@ void SetVertAlign(Node run, const char* value) {
         }
         v = InsertElement(properties, before, "w:vertAlign");
     }
-    pugi::xml_attribute val = v.attribute("w:val");
+    Attribute val = v.attribute("w:val");
     if (!val) val = v.append_attribute("w:val");
     val.set_value(value);
 }

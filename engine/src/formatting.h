@@ -27,7 +27,7 @@ public:
     void ApplyTo(Node run, const VertOverride& override) const;
 
 private:
-    pugi::xml_document holder_;
+    XmlDocument holder_;
     Node borrowed_;
 };
 

@@ -18,7 +18,7 @@ public:
         for (const auto& [known, relationships] : known_) {
             if (known == prefix) return relationships;
         }
-        const pugi::xml_attribute uri = source_root_.attribute(("xmlns:" + std::string(prefix)).c_str());
+        const Attribute uri = source_root_.attribute(("xmlns:" + std::string(prefix)).c_str());
         const bool relationships = uri && IsRelationshipsUri(uri.value());
         known_.emplace_back(std::string(prefix), relationships);
         return relationships;
@@ -54,7 +54,7 @@ FragmentSurvey SurveyFragment(Node root, Node source_root) {
         if (name.whole == "w:bookmarkStart" || name.whole == "w:bookmarkEnd") survey.bookmark_markers.push_back(n);
         else if (name.prefix == "w") survey.annotation_marks.Notice(n);
         if (name.local == "docPr") ++survey.drawings;
-        for (pugi::xml_attribute a : n.attributes()) {
+        for (Attribute a : n.attributes()) {
             const SplitName attribute(a.name());
             GatherAttributePrefixes(attribute.whole, attribute.prefix, attribute.local, a.value(), survey.used_prefixes,
                                     survey.declared_prefixes);

@@ -39,7 +39,7 @@ void GatherAttributePrefixes(std::string_view name, std::string_view prefix, std
 
 void GatherPrefixes(Node n, PrefixSet& used, PrefixSet& declared) {
     used.Add(PrefixOf(n.name()));
-    for (pugi::xml_attribute a : n.attributes()) {
+    for (Attribute a : n.attributes()) {
         const std::string_view name = a.name();
         GatherAttributePrefixes(name, PrefixOf(name), LocalNameOf(name), a.value(), used, declared);
     }
@@ -49,7 +49,7 @@ Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSe
     Namespaces namespaces;
     for (const std::string& prefix : used.Items()) {
         if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.Contains(prefix)) continue;
-        pugi::xml_attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
+        Attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
         if (uri) namespaces[prefix] = uri.value();
     }
     return namespaces;
@@ -69,7 +69,7 @@ bool IsRelationshipAttribute(Node element, std::string_view name, const Namespac
     if (prefix.empty()) return false;
     const std::string declaration = "xmlns:" + std::string(prefix);
     for (Node n = element; n; n = n.parent()) {
-        if (pugi::xml_attribute uri = n.attribute(declaration.c_str())) return IsRelationshipsUri(uri.value());
+        if (Attribute uri = n.attribute(declaration.c_str())) return IsRelationshipsUri(uri.value());
     }
     auto it = namespaces.find(std::string(prefix));
     return it != namespaces.end() && IsRelationshipsUri(it->second);
@@ -81,7 +81,7 @@ void RenamePrefix(Node root, const std::string& from, const std::string& to) {
     auto renamed = [&](std::string_view name) { return to + ":" + std::string(LocalNameOf(name)); };
     ForEachElementIn(root, [&](Node n) {
         if (PrefixOf(n.name()) == from) n.set_name(renamed(n.name()).c_str());
-        for (pugi::xml_attribute a : n.attributes()) {
+        for (Attribute a : n.attributes()) {
             if (PrefixOf(a.name()) == from) a.set_name(renamed(a.name()).c_str());
             // Markup-compatibility attributes list prefixes in their values.
             std::string_view name = a.name();
@@ -110,7 +110,7 @@ Namespaces DeclareNamespaces(Node target, Node root, const Namespaces& namespace
     for (const auto& [prefix, uri] : namespaces) {
         std::string name = prefix;
         for (int n = 1;; ++n) {
-            pugi::xml_attribute existing = target.attribute(("xmlns:" + name).c_str());
+            Attribute existing = target.attribute(("xmlns:" + name).c_str());
             if (!existing) {
                 target.append_attribute(("xmlns:" + name).c_str()) = uri.c_str();
                 break;

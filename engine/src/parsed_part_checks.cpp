@@ -2,13 +2,13 @@
 
 namespace engine {
 
-PartFault ParsedPartProblem(const pugi::xml_document& document) {
-    for (pugi::xml_node top = document.first_child(); top; top = top.next_sibling()) {
-        if (top.type() == pugi::node_doctype) return PartFault::DocumentType;
+PartFault ParsedPartProblem(const XmlDocument& document) {
+    for (Node top = document.first_child(); top; top = top.next_sibling()) {
+        if (top.type() == NodeType::doctype) return PartFault::DocumentType;
     }
     // Depth-first through first child, next sibling and parent links: no stack, no recursion.
     int depth = 0;
-    pugi::xml_node n = document.first_child();
+    Node n = document.first_child();
     while (n) {
         if (n.first_child()) {
             n = n.first_child();

@@ -1,13 +1,12 @@
 #pragma once
 // Checks on a parsed XML part before the engine works on it.
-#include <pugixml.hpp>
-
+#include "xml.h"
 
 namespace engine {
 
 // Deepest element nesting a parsed part may have. Documents nest a few dozen levels (tables in
 // tables, content controls, drawings); a thousand leaves ample room while keeping every walk
-// over the tree, and pugixml's own recursive node removal, far from the stack's end and fast.
+// over the tree far from the stack's end and fast.
 inline constexpr int kMaxNesting = 1000;
 
 // What makes a parsed part unusable.
@@ -18,6 +17,6 @@ enum class PartFault {
 };
 
 // The fault of a parsed part, None when it is fine.
-PartFault ParsedPartProblem(const pugi::xml_document& document);
+PartFault ParsedPartProblem(const XmlDocument& document);
 
 } // namespace engine

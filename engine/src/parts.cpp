@@ -239,8 +239,8 @@ void CarryRelationships(DocumentImpl& document, const std::string& to, Node cont
                         const std::map<std::string, CopiedRelationship>& relationships) {
     std::map<std::string, std::string> mapped;
     for (Node n : ElementsIn(content)) {
-        std::vector<pugi::xml_attribute> dangling;
-        for (pugi::xml_attribute a : n.attributes()) {
+        std::vector<Attribute> dangling;
+        for (Attribute a : n.attributes()) {
             if (!IsRelationshipAttribute(n, a.name(), namespaces)) continue;
             auto found = relationships.find(a.value());
             if (found == relationships.end()) {
@@ -252,7 +252,7 @@ void CarryRelationships(DocumentImpl& document, const std::string& to, Node cont
             if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, to, found->second)).first;
             a.set_value(done->second.c_str());
         }
-        for (pugi::xml_attribute a : dangling) n.remove_attribute(a);
+        for (Attribute a : dangling) n.remove_attribute(a);
     }
 }
 

@@ -35,7 +35,7 @@ void CopyCells(Node parent, Node into) {
 Node BuildRowLike(Node model, Node where, bool after) {
     Node parent = where.parent();
     Node row = after ? parent.insert_child_after("w:tr", where) : parent.insert_child_before("w:tr", where);
-    for (pugi::xml_attribute a : model.attributes()) {
+    for (Attribute a : model.attributes()) {
         std::string_view name = a.name();
         if (name != "w14:paraId" && name != "w14:textId") row.append_copy(a);
     }

@@ -65,7 +65,7 @@ bool FindOffset(Node parent, Node target, int& offset) {
 // Copies a container without its content; returns the copy and where its content goes.
 std::pair<Node, Node> ShallowCopy(Node container, Node destination) {
     Node copy = destination.append_child(container.name());
-    for (pugi::xml_attribute a : container.attributes()) copy.append_copy(a);
+    for (Attribute a : container.attributes()) copy.append_copy(a);
     Node content = copy;
     for (Node c = FirstElement(container); c; c = NextElement(c)) {
         std::string_view name = c.name();
@@ -186,7 +186,7 @@ std::string ParagraphText(Node p, int from, int to) {
 
 Node SplitRunAt(Node run, int offset) {
     Node second = run.parent().insert_child_after("w:r", run);
-    for (pugi::xml_attribute a : run.attributes()) second.append_copy(a);
+    for (Attribute a : run.attributes()) second.append_copy(a);
     if (Node properties = run.child("w:rPr")) second.append_copy(properties);
     int position = 0;
     Node c = run.first_child();

@@ -99,10 +99,10 @@ TableCache::Entry* TableCache::EntryOf(Node table) {
                 return &entries_[last_found_];
             }
         }
-        for (size_t i = 0; i < entries_.size(); ++i) positions_[entries_[i].table.internal_object()] = i;
+        for (size_t i = 0; i < entries_.size(); ++i) positions_[entries_[i].table] = i;
         positions_valid_ = true;
     }
-    auto it = positions_.find(table.internal_object());
+    auto it = positions_.find(table);
     if (it == positions_.end()) return nullptr;
     last_found_ = it->second;
     return &entries_[last_found_];

@@ -46,7 +46,7 @@ private:
     bool valid_ = false;
     std::vector<Entry> entries_;
     // Index of every table by node, built only when a lookup misses the tables near the end.
-    std::unordered_map<pugi::xml_node_struct*, size_t> positions_;
+    std::unordered_map<Node, size_t> positions_;
     bool positions_valid_ = false;
     size_t last_found_ = 0;
 };

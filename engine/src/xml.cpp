@@ -30,19 +30,19 @@ Node NextElement(Node n) {
 namespace {
 
 bool SameNode(Node a, Node b) {
-    const pugi::xml_node_type type = a.type();
+    const NodeType type = a.type();
     if (type != b.type()) return false;
     // Text, comments and the like are their value alone; elements have names and attributes
     // and no value.
-    if (type != pugi::node_element && !SameName(a.value(), b.value())) return false;
-    if (type == pugi::node_pcdata || type == pugi::node_cdata || type == pugi::node_comment || type == pugi::node_doctype) return true;
+    if (type != NodeType::element && !SameName(a.value(), b.value())) return false;
+    if (type == NodeType::pcdata || type == NodeType::cdata || type == NodeType::comment || type == NodeType::doctype) return true;
     return SameName(a.name(), b.name()) && SameAttributes(a, b);
 }
 
 } // namespace
 
 bool SameAttributes(Node a, Node b) {
-    pugi::xml_attribute x = a.first_attribute(), y = b.first_attribute();
+    Attribute x = a.first_attribute(), y = b.first_attribute();
     for (; x && y; x = x.next_attribute(), y = y.next_attribute()) {
         if (!SameName(x.name(), y.name()) || !SameName(x.value(), y.value())) return false;
     }
@@ -110,14 +110,14 @@ std::string_view LocalNameOf(std::string_view qname) {
 std::string TextOf(Node t) {
     std::string text;
     for (Node c = t.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
+        if (c.type() == NodeType::pcdata || c.type() == NodeType::cdata) text += c.value();
     }
     return text;
 }
 
 void SetText(Node t, std::string_view text) {
     while (Node c = t.first_child()) t.remove_child(c);
-    if (!text.empty()) t.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    if (!text.empty()) t.append_child(NodeType::pcdata).set_value(text);
     bool needs_preserve = !text.empty() && (text.front() == ' ' || text.back() == ' ');
     if (needs_preserve && !t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
 }
@@ -138,51 +138,38 @@ Node InsertElement(Node parent, Node before, const char* name) {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
+struct StringWriter : XmlWriter {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
 // A part read in another encoding is written as UTF-8, so its declaration must say so.
-void DeclareUtf8(const pugi::xml_document& document) {
+void DeclareUtf8(const XmlDocument& document) {
     Node declaration = document.first_child();
-    if (declaration.type() == pugi::node_declaration) {
-        pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (declaration.type() == NodeType::declaration) {
+        Attribute encoding = declaration.attribute("encoding");
         if (encoding && std::strcmp(encoding.value(), "UTF-8") != 0 && std::strcmp(encoding.value(), "utf-8") != 0) {
             encoding.set_value("UTF-8");
         }
     }
 }
 
-bool Parsed(const pugi::xml_parse_result& result, std::string& error) {
-    if (result) return true;
-    // TRANSLATORS: {1} is the XML parser's own (English) description of the fault.
-    error = messages::Tr("{1} at offset {2}", result.description(), result.offset);
-    return false;
-}
-
 } // namespace
 
-void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer) {
+void SerializeTo(const XmlDocument& document, XmlWriter& writer) {
     DeclareUtf8(document);
-    const Node root = document.document_element();
-    Node scratch = root.next_sibling();
-    while (scratch && !IsElement(scratch)) scratch = scratch.next_sibling();
-    if (!scratch) {
-        document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-        return;
-    }
-    // Elements beside the root are the engine's own scratch and are not written; the rest is
-    // written as save writes it, a declaration added when there is none.
+    // A document without a declaration is given the plainest one. Elements beside the root are
+    // the engine's own scratch and are not written.
     bool declared = false;
-    for (Node n = document.first_child(); n; n = n.next_sibling()) declared = declared || n.type() == pugi::node_declaration;
+    for (Node n = document.first_child(); n; n = n.next_sibling()) declared = declared || n.type() == NodeType::declaration;
     if (!declared) writer.write("<?xml version=\"1.0\"?>", 21);
+    const Node root = document.document_element();
     for (Node n = document.first_child(); n; n = n.next_sibling()) {
-        if (n == root || !IsElement(n)) n.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        if (n == root || !IsElement(n)) n.print(writer);
     }
 }
 
-std::string Serialize(const pugi::xml_document& document) {
+std::string Serialize(const XmlDocument& document) {
     StringWriter writer;
     SerializeTo(document, writer);
     return writer.out;
@@ -190,16 +177,17 @@ std::string Serialize(const pugi::xml_document& document) {
 
 std::string SerializeNode(Node node) {
     StringWriter writer;
-    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    node.print(writer);
     return writer.out;
 }
 
-bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error) {
-    return Parsed(document.load_buffer(text.data(), text.size(), kParseOptions), error);
-}
-
-bool ParseXmlInPlace(pugi::xml_document& document, std::string& text, std::string& error) {
-    return Parsed(document.load_buffer_inplace(text.data(), text.size(), kParseOptions), error);
+bool ParseXml(XmlDocument& document, std::string_view text, std::string& error) {
+    document.reset();
+    const ParseResult result = ParseInto(document, text);
+    if (result) return true;
+    // TRANSLATORS: {1} is the XML parser's own (English) description of the fault.
+    error = messages::Tr("{1} at offset {2}", result.description, result.offset);
+    return false;
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include <pugixml.hpp>
+#include "xml_tree.h"
 
 #include <cstring>
 #include <string>
@@ -8,15 +8,10 @@
 
 namespace engine {
 
-using Node = pugi::xml_node;
-
-// Parsing keeps every node, and whitespace-only text so that " " in a w:t survives.
-inline constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
-
 inline constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* kStrictRelationshipsNs = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
-inline bool IsElement(Node n) { return n.type() == pugi::node_element; }
+inline bool IsElement(Node n) { return n.type() == NodeType::element; }
 // Names are short and most comparisons fail within the first few characters: compared inline.
 inline bool SameName(const char* a, const char* b) {
     for (; *a == *b; ++a, ++b) {
@@ -75,15 +70,13 @@ Node InsertElement(Node parent, Node before, const char* name);
 
 // Serializes a document unformatted, UTF-8, keeping its declaration; elements beside the root
 // element (the engine's scratch) are left out.
-std::string Serialize(const pugi::xml_document& document);
+std::string Serialize(const XmlDocument& document);
 // A node and what it holds, serialized unformatted; empty for a null node.
 std::string SerializeNode(Node node);
 // Serialize's text handed to `writer` in pieces, never whole.
-void SerializeTo(const pugi::xml_document& document, pugi::xml_writer& writer);
-// Parses XML text; returns false and fills `error` when it is not well-formed.
-bool ParseXml(pugi::xml_document& document, std::string_view text, std::string& error);
-// Parses `text` where it is, without a copy: the document's names and values point into it,
-// so it must outlive the document and is no longer the text it was. Fails as ParseXml does.
-bool ParseXmlInPlace(pugi::xml_document& document, std::string& text, std::string& error);
+void SerializeTo(const XmlDocument& document, XmlWriter& writer);
+// Parses XML text into an emptied document; returns false and fills `error` when it is not
+// well-formed.
+bool ParseXml(XmlDocument& document, std::string_view text, std::string& error);
 
 } // namespace engine

@@ -209,7 +209,8 @@ TEST(PasteAgain, EveryPasteGivesWhatTheFirstGave) {
          " spaced &amp; &lt;escaped&gt; "},
         // A carriage return in text is written as it is and would come back as a line feed.
         {"<w:p><w:r><w:t>carriage&#13;return</w:t></w:r></w:p>", "carriage\rreturn"},
-        {R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="a&#13;&#10;b"/></w:rPr><w:t>&#1;control</w:t></w:r></w:p>)", "&#01;control"},
+        // Line breaks and tabs in an attribute are written as references.
+        {R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="a&#13;&#10;&#9;b"/></w:rPr><w:t>tab&#9;inside</w:t></w:r></w:p>)", "tab\tinside"},
     };
     for (const Case& c : cases) {
         auto source = Body(c.body);

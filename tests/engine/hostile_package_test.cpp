@@ -261,12 +261,14 @@ TEST_F(HostilePackageTest, EntitiesAreNeitherExpandedNorFetched) {
     entries[1] = raw_zip::Stored("word/document.xml", declaration + body);
     raw_zip::Write(file_, entries);
     EXPECT_THAT(LoadMessage(file_), HasSubstr("entry \"word/document.xml\" holds a document type declaration"));
-    // A declaration that is only text inside a comment is no declaration.
+    // A declaration that is only text inside a comment is no declaration; the entities it
+    // would have declared are undefined, so the part is not well-formed.
     entries[1] = raw_zip::Stored("word/document.xml", "<!-- <!DOCTYPE x> -->" + body);
     raw_zip::Write(file_, entries);
-    auto document = Document::Load(file_);
-    EXPECT_THAT(document->MainPartXml(), ::testing::Not(HasSubstr("lollol")));
-    EXPECT_THAT(document->MainPartXml(), ::testing::Not(HasSubstr("secret")));
+    EXPECT_THAT(LoadMessage(file_), HasSubstr("is not well-formed XML: undefined entity"));
+    entries[1] = raw_zip::Stored("word/document.xml", "<!-- <!DOCTYPE x> -->" + body.substr(0, body.find("&lol3;")) + "x</w:t></w:r></w:p></w:body></w:document>");
+    raw_zip::Write(file_, entries);
+    EXPECT_THAT(Document::Load(file_)->MainPartXml(), HasSubstr("<w:t>x</w:t>"));
 }
 
 TEST_F(HostilePackageTest, ParsedPartsOtherThanTheMainOneAreBoundToo) {

@@ -5,12 +5,10 @@
 
 #include "deflated_bytes.h"
 #include "xml.h"
-#include "xml_memory.h"
 
 #include <engine/document.h>
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <zip.h>
 #include <zlib.h>
 
@@ -103,27 +101,9 @@ TEST(DeflatedBytes, InflateToWhatWasGivenWithItsChecksum) {
         EXPECT_EQ(deflated.crc, raw_zip::Crc(text));
         EXPECT_EQ(Inflate(deflated), text) << text.size();
     }
-    pugi::xml_document tree;
-    pugi::xml_node root = tree.append_child("root");
+    engine::XmlDocument tree;
+    engine::Node root = tree.append_child("root");
     for (int i = 0; i < 100000; ++i) root.append_child("item").append_attribute("n") = i;
     EXPECT_EQ(Inflate(engine::DeflateXml(tree)), engine::Serialize(tree));
 }
 
-// Trees built before the regions took over are freed to the C heap; pages and large blocks
-// from the regions are reused or given back, and hold what was written to them.
-TEST(XmlMemory, TreesOfBeforeAndAfterTheRegionsBothWork) {
-    auto earlier = std::make_unique<pugi::xml_document>();
-    for (int i = 0; i < 5000; ++i) earlier->append_child("before").text() = i;
-    engine::UseXmlMemoryRegions();
-    for (int round = 0; round < 3; ++round) {
-        pugi::xml_document later;
-        pugi::xml_node root = later.append_child("root");
-        for (int i = 0; i < 20000; ++i) root.append_child("after").text() = i;
-        const std::string large(3 << 20, static_cast<char>('a' + round));
-        root.append_attribute("large") = large.c_str();
-        EXPECT_EQ(root.attribute("large").value(), large);
-        EXPECT_EQ(root.last_child().text().as_int(), 19999);
-    }
-    EXPECT_EQ(earlier->last_child().text().as_int(), 4999);
-    earlier.reset();
-}

@@ -2,7 +2,6 @@
 #include "xml.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <string>
 
@@ -10,9 +9,10 @@ namespace {
 
 // Whether the first elements of a and b, parsed as the engine parses parts, are the same tree.
 bool Same(const std::string& a, const std::string& b) {
-    pugi::xml_document x, y;
-    EXPECT_TRUE(x.load_string(a.c_str(), engine::kParseOptions));
-    EXPECT_TRUE(y.load_string(b.c_str(), engine::kParseOptions));
+    engine::XmlDocument x, y;
+    std::string error;
+    EXPECT_TRUE(engine::ParseXml(x, a, error)) << error;
+    EXPECT_TRUE(engine::ParseXml(y, b, error)) << error;
     return engine::SameTree(x.document_element(), y.document_element());
 }
 
@@ -40,9 +40,10 @@ TEST(SameTree, ComparesNamesAttributesTextAndShape) {
     };
     for (const Case& c : cases) EXPECT_EQ(Same(c.a, c.b), c.same) << c.what;
     // Only the subtrees count: what follows the compared nodes is not theirs.
-    pugi::xml_document x, y;
-    x.load_string("<r><a/><b/></r>");
-    y.load_string("<r><a/><c/></r>");
+    engine::XmlDocument x, y;
+    std::string error;
+    ASSERT_TRUE(engine::ParseXml(x, "<r><a/><b/></r>", error));
+    ASSERT_TRUE(engine::ParseXml(y, "<r><a/><c/></r>", error));
     EXPECT_TRUE(engine::SameTree(x.document_element().first_child(), y.document_element().first_child()));
 }
 

@@ -1,0 +1,299 @@
+#pragma once
+// The engine's XML tree: nodes of 24 bytes and attributes of 12, linked by 32-bit indices into
+// arrays their document owns, names interned once per document and values kept in the
+// document's own text pages. Handles are small values; a handle to a removed node is stale.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class NodeType : uint8_t { null, document, element, pcdata, cdata, comment, pi, declaration, doctype };
+
+// Receives serialized text in pieces.
+class XmlWriter {
+public:
+    virtual ~XmlWriter() = default;
+    virtual void write(const void* data, size_t size) = 0;
+};
+
+namespace xml_detail {
+
+inline constexpr uint32_t kKindShift = 28;
+inline constexpr uint32_t kNameMask = (uint32_t{1} << kKindShift) - 1;
+
+struct NodeRecord {
+    uint32_t kind_and_name;  // the type in the top four bits, the interned name below
+    uint32_t parent;
+    uint32_t first_child;
+    uint32_t prev_sibling;  // the last sibling for a first child, so that the last child is at hand
+    uint32_t next_sibling;
+    uint32_t content;  // the first attribute of an element or declaration, the value of any other
+};
+
+struct AttributeRecord {
+    uint32_t name;
+    uint32_t value;
+    uint32_t next;
+};
+
+// Storage of one document: node and attribute arrays with free lists, names, text pages.
+class Tree {
+public:
+    Tree();
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+    ~Tree();
+
+    NodeRecord& NodeAt(uint32_t i) { return nodes_[i]; }
+    AttributeRecord& AttributeAt(uint32_t i) { return attributes_[i]; }
+    const char* Text(uint32_t handle) const { return pages_[handle >> kPageShift] + (handle & kPageMask); }
+    const char* NameText(uint32_t name) const { return Text(name_texts_[name]); }
+
+    // Each throws std::bad_alloc when memory or the 32-bit index space runs out.
+    uint32_t NewNode(NodeType type, uint32_t name);
+    uint32_t NewAttribute(uint32_t name, uint32_t value);
+    uint32_t Intern(std::string_view name);
+    uint32_t Store(std::string_view text);  // 0, the empty text, for an empty view
+
+    // Frees a node and everything below it; the node must already be unlinked.
+    void FreeSubtree(uint32_t node);
+    void FreeAttribute(uint32_t attribute);
+
+    // Drops every node but the document node, every name and every text.
+    void Clear();
+    uint32_t NameCount() const { return static_cast<uint32_t>(name_texts_.size()); }
+
+private:
+    static constexpr uint32_t kPageShift = 22;
+    static constexpr uint32_t kPageBytes = uint32_t{1} << kPageShift;
+    static constexpr uint32_t kPageMask = kPageBytes - 1;
+    static constexpr size_t kMaxPages = size_t{1} << (32 - kPageShift);
+
+    void Reset();
+    char* Reserve(size_t bytes, uint32_t& handle);
+
+    NodeRecord* nodes_ = nullptr;
+    uint32_t node_count_ = 0, node_capacity_ = 0, free_nodes_ = 0;
+    AttributeRecord* attributes_ = nullptr;
+    uint32_t attribute_count_ = 0, attribute_capacity_ = 0, free_attributes_ = 0;
+
+    std::vector<const char*> pages_;  // page i's first byte; a long text spans several
+    std::vector<char*> blocks_;  // what was allocated, to free
+    char* fill_ = nullptr;
+    size_t room_ = 0;
+    uint32_t fill_handle_ = 0;
+    size_t next_block_ = 0;
+
+    std::vector<uint32_t> name_texts_;
+    struct NameTable;
+    std::unique_ptr<NameTable> names_;
+};
+
+} // namespace xml_detail
+
+class Node;
+
+struct ParseResult {
+    bool ok;
+    const char* description;  // the parser's own (English) words for the fault
+    size_t offset;  // where it was found, in bytes
+    explicit operator bool() const { return ok; }
+};
+
+// Parses XML text and appends the nodes it holds to `parent` (a document or an element); a
+// document type stops the parse, its node left last. On a fault nothing is appended.
+ParseResult ParseInto(Node parent, std::string_view text);
+
+class Attribute {
+public:
+    Attribute() = default;
+
+    explicit operator bool() const { return index_ != 0; }
+    bool empty() const { return index_ == 0; }
+    bool operator==(const Attribute&) const = default;
+
+    // "" for a null attribute.
+    const char* name() const { return index_ ? tree_->NameText(Record().name) : ""; }
+    const char* value() const { return index_ ? tree_->Text(Record().value) : ""; }
+    // Null after the last.
+    Attribute next_attribute() const { return index_ ? Attribute(tree_, Record().next) : Attribute(); }
+
+    // False for a null attribute.
+    bool set_name(std::string_view name);
+    bool set_value(std::string_view value);
+    bool set_value(const char* value) { return set_value(std::string_view(value)); }
+    bool set_value(const char* value, size_t size) { return set_value(std::string_view(value, size)); }
+    bool set_value(std::integral auto number) { return set_value(std::string_view(std::to_string(number))); }
+    Attribute& operator=(const char* value) { set_value(value); return *this; }
+    Attribute& operator=(std::integral auto number) { set_value(number); return *this; }
+
+private:
+    friend class Node;
+    Attribute(xml_detail::Tree* tree, uint32_t index) : tree_(index ? tree : nullptr), index_(index) {}
+    xml_detail::AttributeRecord& Record() const { return tree_->AttributeAt(index_); }
+
+    xml_detail::Tree* tree_ = nullptr;
+    uint32_t index_ = 0;
+};
+
+template <typename Item, typename Step>
+class SiblingRange {
+public:
+    class iterator {
+    public:
+        explicit iterator(Item at, Step step) : at_(at), step_(step) {}
+        Item operator*() const { return at_; }
+        iterator& operator++() { at_ = step_(at_); return *this; }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+    private:
+        Item at_;
+        Step step_;
+    };
+    SiblingRange(Item first, Step step) : first_(first), step_(step) {}
+    iterator begin() const { return iterator(first_, step_); }
+    iterator end() const { return iterator(Item(), step_); }
+private:
+    Item first_;
+    Step step_;
+};
+
+class Node {
+public:
+    Node() = default;
+
+    explicit operator bool() const { return index_ != 0; }
+    bool empty() const { return index_ == 0; }
+    bool operator==(const Node&) const = default;
+
+    NodeType type() const { return index_ ? static_cast<NodeType>(Record().kind_and_name >> xml_detail::kKindShift) : NodeType::null; }
+    // The element's or processing instruction's name; "" for other nodes and a null one.
+    const char* name() const { return index_ ? tree_->NameText(Record().kind_and_name & xml_detail::kNameMask) : ""; }
+    // The text of a text, comment, processing instruction or doctype node; "" for others.
+    const char* value() const { return index_ && HoldsValue() ? tree_->Text(Record().content) : ""; }
+
+    // Each is null where there is no such node.
+    Node parent() const { return At(index_ ? Record().parent : 0); }
+    Node first_child() const { return At(index_ ? Record().first_child : 0); }
+    Node last_child() const;
+    Node next_sibling() const { return At(index_ ? Record().next_sibling : 0); }
+    Node previous_sibling() const;
+    Node next_sibling(const char* name) const;
+    Node previous_sibling(const char* name) const;
+    Node child(const char* name) const;
+    Attribute attribute(const char* name) const;
+    Attribute first_attribute() const { return index_ && HoldsAttributes() ? Attribute(tree_, Record().content) : Attribute(); }
+    // The topmost node, the document.
+    Node root() const { return index_ ? Node(tree_, kDocumentIndex) : Node(); }
+
+    // Children and attributes in order, for range-for; children(name) only those so named.
+    auto children() const { return SiblingRange(first_child(), [](Node n) { return n.next_sibling(); }); }
+    auto children(const char* name) const {
+        return SiblingRange(child(name), [name](Node n) { return n.next_sibling(name); });
+    }
+    auto attributes() const { return SiblingRange(first_attribute(), [](Attribute a) { return a.next_attribute(); }); }
+
+    // Renaming and revaluing fail (false) where the node has no name or value.
+    bool set_name(std::string_view name);
+    bool set_value(std::string_view value);
+    bool set_value(const char* value) { return set_value(std::string_view(value)); }
+    bool set_value(const char* value, size_t size) { return set_value(std::string_view(value, size)); }
+
+    // Adding fails (null) on a node that cannot hold one; `anchor` must be this node's child.
+    Attribute append_attribute(const char* name);
+    Attribute prepend_attribute(const char* name);
+    Attribute append_copy(Attribute source);
+    Node append_child(NodeType type = NodeType::element);
+    Node append_child(const char* name);
+    Node prepend_child(NodeType type = NodeType::element);
+    Node prepend_child(const char* name);
+    Node insert_child_before(NodeType type, Node anchor);
+    Node insert_child_before(const char* name, Node anchor);
+    Node insert_child_after(NodeType type, Node anchor);
+    Node insert_child_after(const char* name, Node anchor);
+
+    // Copies of a subtree from this or any other document; a copy into the source's own
+    // subtree copies what the source held before.
+    Node append_copy(Node source);
+    Node prepend_copy(Node source);
+    Node insert_copy_before(Node source, Node anchor);
+    Node insert_copy_after(Node source, Node anchor);
+
+    // Moves within one document; null when the node is not in this document or would be
+    // moved into itself.
+    Node append_move(Node moved);
+    Node prepend_move(Node moved);
+    Node insert_move_before(Node moved, Node anchor);
+    Node insert_move_after(Node moved, Node anchor);
+
+    // False when there is no such child or attribute.
+    bool remove_child(Node child);
+    bool remove_attribute(Attribute attribute);
+    bool remove_attribute(const char* name);
+
+    // The node and what it holds, serialized unformatted to `writer`.
+    void print(XmlWriter& writer) const;
+
+    // For hashing: unique among the live nodes of one document.
+    uint32_t index() const { return index_; }
+
+protected:
+    friend class Attribute;
+    friend struct NodeHash;
+    friend class XmlDocument;
+    friend class XmlReader;
+    friend ParseResult ParseInto(Node, std::string_view);
+    static constexpr uint32_t kDocumentIndex = 1;
+
+    Node(xml_detail::Tree* tree, uint32_t index) : tree_(tree), index_(index) {}
+    Node At(uint32_t index) const { return index ? Node(tree_, index) : Node(); }
+    xml_detail::NodeRecord& Record() const { return tree_->NodeAt(index_); }
+    bool HoldsValue() const {
+        const NodeType t = type();
+        return t != NodeType::element && t != NodeType::declaration && t != NodeType::document;
+    }
+    bool HoldsAttributes() const { const NodeType t = type(); return t == NodeType::element || t == NodeType::declaration; }
+    bool CanHold(NodeType child) const;
+    Node Insert(uint32_t fresh, uint32_t before);  // links a detached node before `before`, or last
+    Node InsertNew(NodeType type, const char* name, Node anchor, bool after);
+    Node InsertCopy(Node source, uint32_t before);
+    Node InsertMoved(Node moved, uint32_t before);
+    void Unlink(uint32_t node);
+
+    xml_detail::Tree* tree_ = nullptr;
+    uint32_t index_ = 0;
+};
+
+struct NodeHash {
+    size_t operator()(const Node& n) const { return std::hash<uint64_t>()(uint64_t(uintptr_t(n.tree_)) ^ (uint64_t(n.index_) << 3)); }
+};
+
+// A document: the root of a tree that owns all its nodes. Moving keeps handles valid.
+class XmlDocument : public Node {
+public:
+    XmlDocument();
+    // A moved-from document is empty.
+    XmlDocument(XmlDocument&& other);
+    XmlDocument& operator=(XmlDocument&& other);
+    ~XmlDocument();
+
+    // The first element child; null when there is none.
+    Node document_element() const;
+    // Drops everything the document holds.
+    void reset();
+
+private:
+    std::unique_ptr<xml_detail::Tree> owned_;
+};
+
+
+} // namespace engine
+
+template <>
+struct std::hash<engine::Node> : engine::NodeHash {};
