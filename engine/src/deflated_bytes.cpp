@@ -3,7 +3,7 @@
 #include "xml.h"
 
 #include <libdeflate.h>
-#include <sys/mman.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,42 +26,53 @@ struct FreeBytes {
 };
 using MallocBytes = std::unique_ptr<char, FreeBytes>;
 
-// Text in one mapping grown by remapping its pages, never by copying them: a part of a hundred
-// megabytes is written once. The kernel may back it with huge pages (a handful of faults).
-class GrowingText : public XmlWriter {
+// Compresses serialized text as it comes, so that the text is never held whole: zlib's stream
+// takes it piece by piece.
+class DeflatingWriter : public XmlWriter {
 public:
-    GrowingText() = default;
-    GrowingText(const GrowingText&) = delete;
-    GrowingText& operator=(const GrowingText&) = delete;
-    ~GrowingText() override {
-        if (bytes_) munmap(bytes_, capacity_);
+    DeflatingWriter() {
+        if (deflateInit2(&stream_, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
     }
+    DeflatingWriter(const DeflatingWriter&) = delete;
+    DeflatingWriter& operator=(const DeflatingWriter&) = delete;
+    ~DeflatingWriter() override { deflateEnd(&stream_); }
 
     void write(const void* data, size_t size) override {
-        if (size > capacity_ - size_) Grow(size);
-        std::memcpy(bytes_ + size_, data, size);
-        size_ += size;
+        deflated_.crc = libdeflate_crc32(deflated_.crc, data, size);
+        deflated_.size += size;
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        while (size > 0) {
+            const uInt piece = size > kPiece ? kPiece : static_cast<uInt>(size);
+            Run(bytes, piece, Z_NO_FLUSH);
+            bytes += piece;
+            size -= piece;
+        }
     }
-    std::string_view Text() const { return {bytes_, size_}; }
+
+    DeflatedBytes Finish() {
+        Run(nullptr, 0, Z_FINISH);
+        return std::move(deflated_);
+    }
 
 private:
-    void Grow(size_t more) {
-        size_t capacity = capacity_ == 0 ? size_t{1} << 20 : capacity_;
-        while (capacity - size_ < more) {
-            if (capacity > SIZE_MAX / 2) throw std::bad_alloc();
-            capacity *= 2;
+    static constexpr uInt kPiece = uInt{1} << 30;
+
+    void Run(const unsigned char* data, uInt size, int flush) {
+        stream_.next_in = const_cast<unsigned char*>(data);
+        stream_.avail_in = size;
+        for (;;) {
+            unsigned char out[64 * 1024];
+            stream_.next_out = out;
+            stream_.avail_out = sizeof out;
+            const int status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR) throw std::bad_alloc();  // cannot happen with a sound stream
+            deflated_.stream.append(reinterpret_cast<const char*>(out), sizeof out - stream_.avail_out);
+            if (flush == Z_FINISH ? status == Z_STREAM_END : (stream_.avail_in == 0 && stream_.avail_out != 0)) return;
         }
-        void* grown = bytes_ ? mremap(bytes_, capacity_, capacity, MREMAP_MAYMOVE)
-                             : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grown == MAP_FAILED) throw std::bad_alloc();
-        madvise(grown, capacity, MADV_HUGEPAGE);
-        bytes_ = static_cast<char*>(grown);
-        capacity_ = capacity;
     }
 
-    char* bytes_ = nullptr;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
+    z_stream stream_{};
+    DeflatedBytes deflated_;
 };
 
 // The thread's compressor, made on first use and kept: making one (its tables take 650 KB)
@@ -92,9 +103,9 @@ DeflatedBytes Deflate(std::string_view data) {
 }
 
 DeflatedBytes DeflateXml(const XmlDocument& document) {
-    GrowingText text;
-    SerializeTo(document, text);
-    return Deflate(text.Text());
+    DeflatingWriter writer;
+    SerializeTo(document, writer);
+    return writer.Finish();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Parts compressed by the engine for writing: libdeflate at level 6 takes a fraction of
-// zlib's time at that level for the same size, and the zip takes the stream as it is.
+// Parts compressed by the engine for writing, at level 6, as raw deflate streams the zip takes
+// as they are: bytes held whole by libdeflate, a serialized part by zlib as it is written (on
+// Word's XML both take about the same time for the same size, and the text is never held).
 #include "xml_tree.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct DeflatedBytes {
 // Compresses `data`; an empty input gives the stream of an empty entry. Throws std::bad_alloc
 // when memory runs out.
 DeflatedBytes Deflate(std::string_view data);
-// Serializes a part as Serialize does (xml.h) and compresses it; the text is held only until
-// it is compressed. Throws std::bad_alloc when memory runs out.
+// Serializes a part as Serialize does (xml.h) and compresses it piece by piece; the text is
+// never held whole. Throws std::bad_alloc when memory runs out.
 DeflatedBytes DeflateXml(const XmlDocument& document);
 
 } // namespace engine

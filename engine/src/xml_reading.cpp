@@ -33,7 +33,14 @@ public:
             status = XML_Parse(parser_, text.data(), static_cast<int>(size), size == text.size());
             text.remove_prefix(size);
         } while (status == XML_STATUS_OK && !text.empty());
-        if (status == XML_STATUS_OK || doctype_) return true;  // a doctype stops the parse; its node says why
+        if (status == XML_STATUS_OK) return true;
+        if (doctype_) {
+            // A doctype stops the parse; its node, in a document, says why.
+            if (doctype_kept_) return true;
+            error_ = "document type declaration inside an element";
+            offset_ = static_cast<size_t>(XML_GetCurrentByteIndex(parser_));
+            return false;
+        }
         error_ = XML_ErrorString(XML_GetErrorCode(parser_));
         offset_ = static_cast<size_t>(XML_GetCurrentByteIndex(parser_));
         return false;
@@ -118,7 +125,7 @@ private:
     static void XMLCALL Doctype(void* data, const XML_Char* name, const XML_Char*, const XML_Char*, int) {
         XmlReader& r = Of(data);
         r.FlushText();
-        Node(&r.tree_, r.current_).append_child(NodeType::doctype).set_value(name);
+        r.doctype_kept_ = Node(&r.tree_, r.current_).append_child(NodeType::doctype).set_value(name);
         r.doctype_ = true;
         XML_StopParser(r.parser_, XML_FALSE);
     }
@@ -128,6 +135,7 @@ private:
     XML_Parser parser_ = nullptr;
     std::string text_;
     bool doctype_ = false;
+    bool doctype_kept_ = false;
 
 public:
     const char* error_ = "";

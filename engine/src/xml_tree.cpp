@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace engine {
 
 namespace xml_detail {
@@ -13,15 +15,52 @@ namespace {
 
 constexpr char kEmptyText[1] = {'\0'};
 
+// Large arrays and pages ask for huge pages: a fill's tree takes hundreds of megabytes, and a
+// fault per small page costs more than the writes into it.
+void AdviseHugePages(void* start, size_t bytes) {
+    constexpr uintptr_t kSmallPage = 4096;
+    constexpr size_t kWorthIt = size_t{2} << 20;
+    if (bytes < kWorthIt) return;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kSmallPage - 1) & ~(kSmallPage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kSmallPage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint
+}
+
+// Arrays past this size live in mappings of their own, grown by remapping their pages instead
+// of copying them; smaller ones are the C heap's.
+constexpr size_t kMappedFrom = size_t{256} << 10;
+
 template <typename Record>
 void Grow(Record*& array, uint32_t& capacity) {
     if (capacity == UINT32_MAX) throw std::bad_alloc();
     const uint32_t wanted = capacity < 16 ? 16 : (capacity > UINT32_MAX / 2 ? UINT32_MAX : capacity * 2);
-    // realloc moves a large array by remapping its pages, not by copying them.
-    void* grown = std::realloc(array, size_t{wanted} * sizeof(Record));
-    if (!grown) throw std::bad_alloc();
+    const size_t had = size_t{capacity} * sizeof(Record), bytes = size_t{wanted} * sizeof(Record);
+    void* grown = nullptr;
+    if (bytes < kMappedFrom) {
+        grown = std::realloc(array, bytes);
+        if (!grown) throw std::bad_alloc();
+    } else {
+        grown = had < kMappedFrom ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                  : mremap(array, had, bytes, MREMAP_MAYMOVE);
+        if (grown == MAP_FAILED) throw std::bad_alloc();
+        if (had < kMappedFrom) {
+            std::memcpy(grown, array, had);
+            std::free(array);
+        }
+        AdviseHugePages(grown, bytes);
+    }
     array = static_cast<Record*>(grown);
     capacity = wanted;
+}
+
+template <typename Record>
+void Release(Record* array, uint32_t capacity) {
+    const size_t bytes = size_t{capacity} * sizeof(Record);
+    if (bytes < kMappedFrom) {
+        std::free(array);
+    } else {
+        munmap(array, bytes);
+    }
 }
 
 uint64_t HashOf(std::string_view s) {
@@ -41,8 +80,8 @@ struct Tree::NameTable {
 Tree::Tree() : names_(std::make_unique<NameTable>()) { Reset(); }
 
 Tree::~Tree() {
-    std::free(nodes_);
-    std::free(attributes_);
+    Release(nodes_, node_capacity_);
+    Release(attributes_, attribute_capacity_);
     for (char* block : blocks_) std::free(block);
 }
 
@@ -133,6 +172,7 @@ char* Tree::Reserve(size_t bytes, uint32_t& handle) {
         if (pages_.size() + pages > kMaxPages) throw std::bad_alloc();
         char* block = static_cast<char*>(std::malloc(size));
         if (!block) throw std::bad_alloc();
+        AdviseHugePages(block, size);
         blocks_.push_back(block);
         fill_handle_ = static_cast<uint32_t>(pages_.size() << kPageShift);
         for (size_t i = 0; i < pages; ++i) pages_.push_back(block + i * kPageBytes);

@@ -108,7 +108,8 @@ struct ParseResult {
 };
 
 // Parses XML text and appends the nodes it holds to `parent` (a document or an element); a
-// document type stops the parse, its node left last. On a fault nothing is appended.
+// document type stops the parse, its node left last in a document and a fault in an element.
+// On a fault nothing is appended.
 ParseResult ParseInto(Node parent, std::string_view text);
 
 class Attribute {

@@ -76,7 +76,7 @@ TEST(PackageWriting, EntriesNoFillTouchedAreCopiedAsStored) {
     EXPECT_EQ(EntryOf(ReadZip(dir / "out.docx"), "[Content_Types].xml"), entries[0].stored);
 }
 
-// A part of several megabytes (more than the first room its text is given) is serialized,
+// A part of several megabytes (many pieces of serialized text) is serialized,
 // compressed and written whole, as the tree says.
 TEST(PackageWriting, ALargePartIsWrittenWhole) {
     TempDir dir;
@@ -90,7 +90,7 @@ TEST(PackageWriting, ALargePartIsWrittenWhole) {
     document->Save(dir / "out.docx");
 
     const std::string saved = EntryOf(ReadZip(dir / "out.docx"), "word/document.xml");
-    EXPECT_GT(saved.size(), size_t{2} << 20);  // past the first megabyte of room, grown twice
+    EXPECT_GT(saved.size(), size_t{2} << 20);  // many pieces of serialized text, each compressed as it came
     EXPECT_EQ(saved, document->MainPartXml());
 }
 
