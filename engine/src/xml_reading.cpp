@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -25,13 +26,19 @@ public:
         XML_SetProcessingInstructionHandler(parser_, Instruction);
         XML_SetXmlDeclHandler(parser_, Declaration);
         XML_SetStartDoctypeDeclHandler(parser_, Doctype);
-        // Fed in pieces: expat counts a piece's length in an int.
-        constexpr size_t kPiece = size_t{1} << 30;
+        // Fed in pieces through expat's own buffer: given the text whole, expat would first copy
+        // all of it.
+        constexpr size_t kPiece = size_t{1} << 20;
         XML_Status status = XML_STATUS_OK;
         do {
             const size_t size = text.size() < kPiece ? text.size() : kPiece;
-            status = XML_Parse(parser_, text.data(), static_cast<int>(size), size == text.size());
+            if (size > 0) {
+                void* buffer = XML_GetBuffer(parser_, static_cast<int>(size));
+                if (!buffer) throw std::bad_alloc();
+                std::memcpy(buffer, text.data(), size);
+            }
             text.remove_prefix(size);
+            status = XML_ParseBuffer(parser_, static_cast<int>(size), text.empty());
         } while (status == XML_STATUS_OK && !text.empty());
         if (status == XML_STATUS_OK) return true;
         if (doctype_) {

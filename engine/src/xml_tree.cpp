@@ -27,8 +27,20 @@ void AdviseHugePages(void* start, size_t bytes) {
 }
 
 // Arrays past this size live in mappings of their own, grown by remapping their pages instead
-// of copying them; smaller ones are the C heap's.
+// of copying them; smaller ones are the C heap's. Under AddressSanitizer every array is the
+// heap's, where reads past its end are caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define FILL_XML_ARRAYS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FILL_XML_ARRAYS_ON_HEAP 1
+#endif
+#endif
+#ifdef FILL_XML_ARRAYS_ON_HEAP
+constexpr size_t kMappedFrom = SIZE_MAX;
+#else
 constexpr size_t kMappedFrom = size_t{256} << 10;
+#endif
 
 template <typename Record>
 void Grow(Record*& array, uint32_t& capacity) {
@@ -555,6 +567,7 @@ XmlDocument::XmlDocument() : owned_(std::make_unique<Tree>()) {
 XmlDocument::XmlDocument(XmlDocument&& other) : XmlDocument() { *this = std::move(other); }
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) {
+    if (this == &other) return *this;
     std::swap(owned_, other.owned_);
     tree_ = owned_.get();
     other.tree_ = other.owned_.get();
