@@ -15,6 +15,10 @@ namespace data_file { void FuzzOne(const std::uint8_t* data, std::size_t size); 
 // The package loader: the input as a package file, loaded, saved, and the saved copy loaded again.
 namespace package { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 
+// The engine's XML tree: the input parsed, written, read back and written again, its root
+// copied and the copy removed.
+namespace xml_tree { void FuzzOne(const std::uint8_t* data, std::size_t size); }
+
 // Whole recipe runs: the input as the data file, the program's shipped example template as the
 // target; the filled copy is written and loaded again, as the program's edge writes it.
 namespace plan_text { void FuzzOne(const std::uint8_t* data, std::size_t size); }

@@ -1,0 +1,54 @@
+// The engine's XML tree over any bytes: what parses must be written as well-formed XML that
+// reads back as the same tree, once line ends have settled (a carriage return in text is
+// written raw and read back as a line feed); a copy of the root, from another document or within
+// one, is written as the root is; removing that copy leaves the document as it was.
+#include "fuzz/harnesses.h"
+#include "fuzz/scratch_folder.h"
+
+#include "xml.h"
+
+#include <string>
+#include <string_view>
+
+namespace fuzzing::xml_tree {
+
+namespace {
+
+std::string Reparsed(const std::string& text, const char* round)
+{
+    engine::XmlDocument document;
+    std::string error;
+    if (!engine::ParseXml(document, text, error))
+        Fault(round, error.c_str());
+    return engine::Serialize(document);
+}
+
+} // namespace
+
+void FuzzOne(const std::uint8_t* data, std::size_t size)
+{
+    engine::XmlDocument document;
+    std::string error;
+    if (!engine::ParseXml(document, std::string_view(reinterpret_cast<const char*>(data), size), error))
+        return;
+    const std::string written = engine::Serialize(document);
+    const std::string second = Reparsed(written, "what the tree wrote does not parse");
+    if (Reparsed(second, "the second writing does not parse") != second)
+        Fault("xml_tree", "a tree read back from its own writing writes differently");
+
+    engine::Node root = document.document_element();
+    if (!root)
+        return;
+    const std::string root_text = engine::SerializeNode(root);
+    engine::XmlDocument other;
+    if (engine::SerializeNode(other.append_copy(root)) != root_text)
+        Fault("xml_tree", "a copy into another document writes differently");
+    const engine::Node inside = root.append_copy(root);
+    if (engine::SerializeNode(inside) != root_text)
+        Fault("xml_tree", "a copy of the root into itself writes differently from the root before");
+    root.remove_child(inside);
+    if (engine::Serialize(document) != written)
+        Fault("xml_tree", "removing the copy does not give the document back");
+}
+
+} // namespace fuzzing::xml_tree
