@@ -317,13 +317,17 @@ bool Node::set_value(std::string_view value) {
     return true;
 }
 
-Attribute Node::append_attribute(const char* name) {
-    if (!index_ || !HoldsAttributes()) return {};
-    const uint32_t fresh = tree_->NewAttribute(tree_->Intern(name), 0);
-    uint32_t* link = &Record().content;
+Attribute Node::AppendRecord(uint32_t name, uint32_t value) {
+    const uint32_t fresh = tree_->NewAttribute(name, value);
+    uint32_t* link = &Record().content;  // taken after the array may have moved
     while (*link) link = &tree_->AttributeAt(*link).next;
     *link = fresh;
     return Attribute(tree_, fresh);
+}
+
+Attribute Node::append_attribute(const char* name) {
+    if (!index_ || !HoldsAttributes()) return {};
+    return AppendRecord(tree_->Intern(name), 0);
 }
 
 Attribute Node::prepend_attribute(const char* name) {
@@ -335,19 +339,12 @@ Attribute Node::prepend_attribute(const char* name) {
 }
 
 Attribute Node::append_copy(Attribute source) {
-    if (!source) return {};
+    if (!source || !index_ || !HoldsAttributes()) return {};
     if (source.tree_ == tree_) {
-        if (!index_ || !HoldsAttributes()) return {};
         const xml_detail::AttributeRecord copied = source.Record();
-        const uint32_t fresh = tree_->NewAttribute(copied.name, copied.value);
-        uint32_t* link = &Record().content;
-        while (*link) link = &tree_->AttributeAt(*link).next;
-        *link = fresh;
-        return Attribute(tree_, fresh);
+        return AppendRecord(copied.name, copied.value);
     }
-    Attribute added = append_attribute(source.name());
-    added.set_value(source.value());
-    return added;
+    return AppendRecord(tree_->Intern(source.name()), tree_->Store(source.value()));
 }
 
 bool Node::CanHold(NodeType child) const {

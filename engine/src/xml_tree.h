@@ -261,6 +261,7 @@ protected:
     }
     bool HoldsAttributes() const { const NodeType t = type(); return t == NodeType::element || t == NodeType::declaration; }
     bool CanHold(NodeType child) const;
+    Attribute AppendRecord(uint32_t name, uint32_t value);  // links a new attribute last
     Node Insert(uint32_t fresh, uint32_t before);  // links a detached node before `before`, or last
     Node InsertNew(NodeType type, const char* name, Node anchor, bool after);
     Node InsertCopy(Node source, uint32_t before);
