@@ -1,11 +1,14 @@
 // The engine's XML tree over any bytes: what parses must be written as well-formed XML that
 // reads back as the same tree, once line ends have settled (a carriage return in text is
 // written raw and read back as a line feed); a copy of the root, from another document or within
-// one, is written as the root is; removing that copy leaves the document as it was.
+// one, is written as the root is; removing that copy leaves the document as it was. The scanner
+// that reads Word's form of XML directly either declines, leaving nothing behind, or builds the
+// tree expat builds from the same bytes.
 #include "fuzz/harnesses.h"
 #include "fuzz/scratch_folder.h"
 
 #include "xml.h"
+#include "xml_reading.h"
 
 #include <string>
 #include <string_view>
@@ -23,13 +26,30 @@ std::string Reparsed(const std::string& text, const char* round)
     return engine::Serialize(document);
 }
 
+void CheckScanner(std::string_view text)
+{
+    engine::XmlDocument scanned, read;
+    const bool scanner_read = engine::ScanInto(scanned, text);
+    if (!scanner_read) {
+        if (scanned.first_child())
+            Fault("xml_tree", "the scanner declined but left nodes behind");
+        return;
+    }
+    if (!engine::ReadWithExpat(read, text))
+        Fault("xml_tree", "the scanner read what expat refuses");
+    if (!engine::SameTree(scanned, read))
+        Fault("xml_tree", "the scanner built another tree than expat");
+}
+
 } // namespace
 
 void FuzzOne(const std::uint8_t* data, std::size_t size)
 {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckScanner(text);
     engine::XmlDocument document;
     std::string error;
-    if (!engine::ParseXml(document, std::string_view(reinterpret_cast<const char*>(data), size), error))
+    if (!engine::ParseXml(document, text, error))
         return;
     const std::string written = engine::Serialize(document);
     const std::string second = Reparsed(written, "what the tree wrote does not parse");

@@ -2,6 +2,7 @@
 
 #include <engine/errors.h>
 
+#include "huge_pages.h"
 #include "messages/translation.h"
 
 #include <libdeflate.h>
@@ -55,7 +56,7 @@ public:
     // copying; a wrong or inflated claim costs at most that much address space, not memory.
     void Expect(std::uint64_t declared, std::uint64_t stored) {
         const std::uint64_t reachable = stored > kMaxEntryBytes / kMaxDeflateRatio ? kMaxEntryBytes : stored * kMaxDeflateRatio + 64;
-        if (declared <= std::min(limit_, reachable)) bytes_.reserve(static_cast<size_t>(declared));
+        if (declared <= std::min(limit_, reachable)) Reserve(static_cast<size_t>(declared));
     }
 
     void Append(const char* data, size_t size, std::uint64_t compressed_used) {
@@ -68,7 +69,7 @@ public:
         }
         if (bytes_.size() + size > bytes_.capacity()) {
             // Doubling as a string does, but never past the limit.
-            bytes_.reserve(static_cast<size_t>(std::min<std::uint64_t>(limit_, std::max<std::uint64_t>(bytes_.size() + size, 2 * bytes_.capacity()))));
+            Reserve(static_cast<size_t>(std::min<std::uint64_t>(limit_, std::max<std::uint64_t>(bytes_.size() + size, 2 * bytes_.capacity()))));
         }
         bytes_.append(data, size);
         crc_ = libdeflate_crc32(crc_, data, size);
@@ -82,6 +83,11 @@ public:
     std::string Take() { return std::move(bytes_); }
 
 private:
+    void Reserve(size_t bytes) {
+        bytes_.reserve(bytes);
+        AdviseHugePages(bytes_.data() + bytes_.size(), bytes_.capacity() - bytes_.size());
+    }
+
     const EntryName& entry_;
     std::uint64_t limit_;
     bool package_limited_;

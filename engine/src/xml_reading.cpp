@@ -1,4 +1,4 @@
-#include "xml_tree.h"
+#include "xml_reading.h"
 
 #include <expat.h>
 
@@ -149,10 +149,23 @@ public:
     size_t offset_ = 0;
 };
 
+namespace {
+
+bool CanParseInto(Node parent) {
+    return parent && (parent.type() == NodeType::document || parent.type() == NodeType::element);
+}
+
+} // namespace
+
 ParseResult ParseInto(Node parent, std::string_view text) {
-    if (!parent || (parent.type() != NodeType::document && parent.type() != NodeType::element)) {
-        return {false, "no element to parse into", 0};
-    }
+    if (!CanParseInto(parent)) return {false, "no element to parse into", 0};
+    // The common form is read directly; expat reads (or refuses) whatever the scanner leaves.
+    if (ScanInto(parent, text)) return {true, "", 0};
+    return ReadWithExpat(parent, text);
+}
+
+ParseResult ReadWithExpat(Node parent, std::string_view text) {
+    if (!CanParseInto(parent)) return {false, "no element to parse into", 0};
     const Node before_last = parent.last_child();
     XmlReader reader(parent);
     if (reader.Parse(text)) return {true, "", 0};

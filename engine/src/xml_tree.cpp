@@ -1,5 +1,7 @@
 #include "xml_tree.h"
 
+#include "huge_pages.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,17 +16,6 @@ namespace xml_detail {
 namespace {
 
 constexpr char kEmptyText[1] = {'\0'};
-
-// Large arrays and pages ask for huge pages: a fill's tree takes hundreds of megabytes, and a
-// fault per small page costs more than the writes into it.
-void AdviseHugePages(void* start, size_t bytes) {
-    constexpr uintptr_t kSmallPage = 4096;
-    constexpr size_t kWorthIt = size_t{2} << 20;
-    if (bytes < kWorthIt) return;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kSmallPage - 1) & ~(kSmallPage - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kSmallPage - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint
-}
 
 // Arrays past this size live in mappings of their own, grown by remapping their pages instead
 // of copying them; smaller ones are the C heap's. Under AddressSanitizer every array is the
@@ -109,7 +100,7 @@ void Tree::Reset() {
     fill_ = nullptr;
     room_ = 0;
     next_block_ = 4096;
-    name_texts_.assign(1, 0);
+    names_of_.assign(1, NameEntry{0, 0});
     names_->slots.assign(64, 0);
     names_->used = 0;
     NewNode(NodeType::null, 0);  // index 0: the null node
@@ -216,18 +207,18 @@ uint32_t Tree::Intern(std::string_view name) {
     size_t i = HashOf(name) & mask;
     for (; table.slots[i]; i = (i + 1) & mask) {
         const uint32_t id = table.slots[i] - 1;
-        if (NameText(id) == name) return id;
+        if (NameView(id) == name) return id;
     }
-    if (name_texts_.size() >= kNameMask) throw std::bad_alloc();
-    const uint32_t id = static_cast<uint32_t>(name_texts_.size());
-    name_texts_.push_back(Store(name));
+    if (names_of_.size() >= kNameMask) throw std::bad_alloc();
+    const uint32_t id = static_cast<uint32_t>(names_of_.size());
+    names_of_.push_back(NameEntry{Store(name), static_cast<uint32_t>(name.size())});
     table.slots[i] = id + 1;
     if (++table.used * 2 > table.slots.size()) {
         std::vector<uint32_t> slots(table.slots.size() * 2, 0);
         const size_t wider = slots.size() - 1;
         for (uint32_t entry : table.slots) {
             if (!entry) continue;
-            size_t j = HashOf(NameText(entry - 1)) & wider;
+            size_t j = HashOf(NameView(entry - 1)) & wider;
             while (slots[j]) j = (j + 1) & wider;
             slots[j] = entry;
         }

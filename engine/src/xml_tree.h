@@ -54,7 +54,8 @@ public:
     NodeRecord& NodeAt(uint32_t i) { return nodes_[i]; }
     AttributeRecord& AttributeAt(uint32_t i) { return attributes_[i]; }
     const char* Text(uint32_t handle) const { return pages_[handle >> kPageShift] + (handle & kPageMask); }
-    const char* NameText(uint32_t name) const { return Text(name_texts_[name]); }
+    const char* NameText(uint32_t name) const { return Text(names_of_[name].text); }
+    std::string_view NameView(uint32_t name) const { return {NameText(name), names_of_[name].length}; }
 
     // Each throws std::bad_alloc when memory or the 32-bit index space runs out.
     uint32_t NewNode(NodeType type, uint32_t name);
@@ -68,7 +69,7 @@ public:
 
     // Drops every node but the document node, every name and every text.
     void Clear();
-    uint32_t NameCount() const { return static_cast<uint32_t>(name_texts_.size()); }
+    uint32_t NameCount() const { return static_cast<uint32_t>(names_of_.size()); }
 
 private:
     static constexpr uint32_t kPageShift = 22;
@@ -91,7 +92,11 @@ private:
     uint32_t fill_handle_ = 0;
     size_t next_block_ = 0;
 
-    std::vector<uint32_t> name_texts_;
+    struct NameEntry {
+        uint32_t text;
+        uint32_t length;
+    };
+    std::vector<NameEntry> names_of_;  // by interned name
     struct NameTable;
     std::unique_ptr<NameTable> names_;
 };
@@ -122,6 +127,7 @@ public:
 
     // "" for a null attribute.
     const char* name() const { return index_ ? tree_->NameText(Record().name) : ""; }
+    std::string_view name_view() const { return index_ ? tree_->NameView(Record().name) : std::string_view(); }
     const char* value() const { return index_ ? tree_->Text(Record().value) : ""; }
     // Null after the last.
     Attribute next_attribute() const { return index_ ? Attribute(tree_, Record().next) : Attribute(); }
@@ -176,6 +182,7 @@ public:
     NodeType type() const { return index_ ? static_cast<NodeType>(Record().kind_and_name >> xml_detail::kKindShift) : NodeType::null; }
     // The element's or processing instruction's name; "" for other nodes and a null one.
     const char* name() const { return index_ ? tree_->NameText(Record().kind_and_name & xml_detail::kNameMask) : ""; }
+    std::string_view name_view() const { return index_ ? tree_->NameView(Record().kind_and_name & xml_detail::kNameMask) : std::string_view(); }
     // The text of a text, comment, processing instruction or doctype node; "" for others.
     const char* value() const { return index_ && HoldsValue() ? tree_->Text(Record().content) : ""; }
 
@@ -249,7 +256,9 @@ protected:
     friend struct NodeHash;
     friend class XmlDocument;
     friend class XmlReader;
+    friend class XmlScanner;
     friend ParseResult ParseInto(Node, std::string_view);
+    friend ParseResult ReadWithExpat(Node, std::string_view);
     static constexpr uint32_t kDocumentIndex = 1;
 
     Node(xml_detail::Tree* tree, uint32_t index) : tree_(tree), index_(index) {}

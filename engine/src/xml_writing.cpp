@@ -26,6 +26,7 @@ public:
         used_ += size;
     }
     void Put(const char* text) { Put(text, std::strlen(text)); }
+    void Put(std::string_view text) { Put(text.data(), text.size()); }
     void Put(char c) {
         if (used_ == kSize) Flush();
         buffer_[used_++] = c;
@@ -81,7 +82,7 @@ void PutAttributeValue(Output& out, const char* s) {
 void PutAttributes(Output& out, Node n) {
     for (Attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         out.Put(' ');
-        out.Put(a.name());
+        out.Put(a.name_view());
         out.Put("=\"", 2);
         PutAttributeValue(out, a.value());
         out.Put('"');
@@ -105,7 +106,7 @@ void PutOpening(Output& out, Node n) {
     switch (n.type()) {
     case NodeType::element:
         out.Put('<');
-        out.Put(n.name());
+        out.Put(n.name_view());
         PutAttributes(out, n);
         out.Put(n.first_child() ? ">" : "/>");
         break;
@@ -122,7 +123,7 @@ void PutOpening(Output& out, Node n) {
         break;
     case NodeType::pi:
         out.Put("<?", 2);
-        out.Put(n.name());
+        out.Put(n.name_view());
         if (*n.value()) {
             out.Put(' ');
             out.Put(n.value());
@@ -131,7 +132,7 @@ void PutOpening(Output& out, Node n) {
         break;
     case NodeType::declaration:
         out.Put("<?", 2);
-        out.Put(n.name());
+        out.Put(n.name_view());
         PutAttributes(out, n);
         out.Put("?>", 2);
         break;
@@ -167,7 +168,7 @@ void PutTree(Output& out, Node top) {
             n = n.parent();
             if (n.type() == NodeType::element) {
                 out.Put("</", 2);
-                out.Put(n.name());
+                out.Put(n.name_view());
                 out.Put('>');
             }
         }

@@ -1,0 +1,17 @@
+#pragma once
+// The two readers behind ParseInto, each open to tests that check one against the other.
+#include "xml_tree.h"
+
+#include <string_view>
+
+namespace engine {
+
+// Appends the nodes of XML text in the form Word writes (UTF-8, no document type) to `parent`,
+// read straight from the text. False, with nothing appended, for any other text, well-formed or
+// not: that is for expat to read or refuse.
+bool ScanInto(Node parent, std::string_view text);
+
+// ParseInto by expat alone.
+ParseResult ReadWithExpat(Node parent, std::string_view text);
+
+} // namespace engine
