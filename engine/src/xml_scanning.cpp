@@ -451,20 +451,22 @@ private:
     // The declaration in its usual form: version 1.0, UTF-8 if any encoding is named.
     bool Declaration() {
         p_ += 5;
-        auto pseudo_attribute = [this](std::string_view name, std::string_view& value) {
+        // False when the pseudo-attribute is not there; `malformed` when it is there but broken.
+        bool malformed = false;
+        auto pseudo_attribute = [this, &malformed](std::string_view name, std::string_view& value) {
             const unsigned char* at = p_;
             if (!SkipSpace() || !Expect(name)) {
                 p_ = at;
                 return false;
             }
             SkipSpace();
-            if (!Expect("=")) return false;
-            SkipSpace();
-            if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return false;
-            const unsigned char quote = *p_++;
-            const unsigned char* close = static_cast<const unsigned char*>(std::memchr(p_, quote, Left()));
-            if (!close) return false;
-            value = View(p_, close);
+            const bool quoted = Expect("=") && (SkipSpace(), p_ < end_) && (*p_ == '"' || *p_ == '\'');
+            const unsigned char* close = quoted ? static_cast<const unsigned char*>(std::memchr(p_ + 1, *p_, Left() - 1)) : nullptr;
+            if (!close) {
+                malformed = true;
+                return false;
+            }
+            value = View(p_ + 1, close);
             p_ = close + 1;
             return true;
         };
@@ -477,6 +479,7 @@ private:
             }
         }
         if (pseudo_attribute("standalone", standalone) && standalone != "yes" && standalone != "no") return false;
+        if (malformed) return false;
         SkipSpace();
         if (!Expect("?>")) return false;
         Node declaration = Node(&tree_, current_).append_child(NodeType::declaration);
