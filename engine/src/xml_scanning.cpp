@@ -139,6 +139,22 @@ public:
         }
     }
 
+    // Removes what Scan appended after `before_last` (all of the parent's children when null).
+    // An empty document is cleared whole, so that the texts stored for a long part given up on
+    // late are freed before expat stores them again.
+    void TakeBack(Node before_last) {
+        if (top_ == Node::kDocumentIndex && !before_last) {
+            tree_.Clear();
+            return;
+        }
+        Node parent(&tree_, top_);
+        for (Node n = before_last ? before_last.next_sibling() : parent.first_child(); n;) {
+            const Node next = n.next_sibling();
+            parent.remove_child(n);
+            n = next;
+        }
+    }
+
 private:
     size_t Left() const { return static_cast<size_t>(end_ - p_); }
     std::string_view View(const unsigned char* from, const unsigned char* to) const {
@@ -503,11 +519,7 @@ bool ScanInto(Node parent, std::string_view text) {
     const Node before_last = parent.last_child();
     XmlScanner scanner(parent);
     if (scanner.Scan(text)) return true;
-    for (Node n = before_last ? before_last.next_sibling() : parent.first_child(); n;) {
-        const Node next = n.next_sibling();
-        parent.remove_child(n);
-        n = next;
-    }
+    scanner.TakeBack(before_last);
     return false;
 }
 

@@ -132,6 +132,14 @@ TEST(XmlScanning, OtherFormsAndFaultsAreLeftToExpat) {
         EXPECT_FALSE(kept.next_sibling()) << c.xml;
         XmlDocument read;
         EXPECT_EQ(static_cast<bool>(engine::ParseInto(read, c.xml)), c.well_formed) << c.xml;
+        // Declined in an empty document, which it clears whole, expat reads as into a fresh one.
+        XmlDocument declined;
+        EXPECT_FALSE(engine::ScanInto(declined, c.xml)) << c.xml;
+        EXPECT_FALSE(declined.first_child()) << c.xml;
+        if (c.well_formed) {
+            ASSERT_TRUE(engine::ReadWithExpat(declined, c.xml)) << c.xml;
+            EXPECT_TRUE(engine::SameTree(declined, read)) << c.xml;
+        }
     }
 }
 
