@@ -79,6 +79,17 @@ public:
         }
     }
 
+    // Room for exactly `size` bytes, taken at once; null when the limits do not allow them.
+    char* Room(std::uint64_t size) {
+        if (size > limit_) return nullptr;
+        Reserve(static_cast<size_t>(size));
+        bytes_.resize(static_cast<size_t>(size));
+        return bytes_.data();
+    }
+    // The room's bytes are all there: they are checksummed as appended bytes are.
+    void Filled() { crc_ = libdeflate_crc32(0, bytes_.data(), bytes_.size()); }
+    void Discard() { bytes_.clear(); }
+
     std::uint32_t Crc() const { return crc_; }
     std::string Take() { return std::move(bytes_); }
 
@@ -154,6 +165,38 @@ void Inflate(zip_file_t* entry, Output& output, const EntryName& name) {
     }
 }
 
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Inflates a deflated entry in one call, straight into room of the size its header declares,
+// when that size is one a document part can have: within the limits and at most kMaxRatio times
+// the bytes stored. False, with nothing kept, when the header does not allow it or the data does
+// not inflate to exactly that size; the streaming reader then reads the entry and says what is
+// wrong. Of a part's load, inflating was the largest share after parsing.
+bool InflateWhole(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, std::uint64_t file_size, Output& output) {
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) return false;
+    const std::uint64_t size = stat.size, stored = stat.comp_size;
+    if (stored == 0 || stored > file_size || size > kMaxRatio * stored) return false;
+    ZipFileHandle entry(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+    if (!entry) return false;
+    std::unique_ptr<char[]> in(new char[static_cast<size_t>(stored)]);
+    if (zip_fread(entry.get(), in.get(), stored) != static_cast<zip_int64_t>(stored)) return false;
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor) throw std::bad_alloc();
+    char* room = output.Room(size);
+    if (!room) return false;
+    size_t produced = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(decompressor.get(), in.get(), static_cast<size_t>(stored), room,
+                                                                   static_cast<size_t>(size), &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != size) {
+        output.Discard();
+        return false;
+    }
+    output.Filled();
+    return true;
+}
+
 } // namespace
 
 std::string ReadEntryBytes(zip_t* archive, zip_uint64_t index, const std::string& file, const std::string& name,
@@ -173,10 +216,12 @@ std::string ReadEntryBytes(zip_t* archive, zip_uint64_t index, const std::string
     }
     // The bytes as stored, inflated here so that how many of them were used is known at every step.
     if ((stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_COMP_SIZE)) output.Expect(stat.size, std::min<std::uint64_t>(stat.comp_size, file_size));
-    ZipFileHandle entry(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
-    if (!entry) throw LoadError(Tr("{1}: damaged package: entry \"{2}\": cannot be opened: {3}", file, name, zip_strerror(archive)));
-    if (deflated) Inflate(entry.get(), output, entry_name);
-    else CopyStored(entry.get(), output, entry_name);
+    if (!deflated || !InflateWhole(archive, index, stat, file_size, output)) {
+        ZipFileHandle entry(zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+        if (!entry) throw LoadError(Tr("{1}: damaged package: entry \"{2}\": cannot be opened: {3}", file, name, zip_strerror(archive)));
+        if (deflated) Inflate(entry.get(), output, entry_name);
+        else CopyStored(entry.get(), output, entry_name);
+    }
     if ((stat.valid & ZIP_STAT_CRC) && output.Crc() != stat.crc) {
         throw LoadError(Tr("{1}: damaged package: entry \"{2}\": CRC error", file, name));
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Time the fill programs on generated data; called by scripts/bench.sh.
 
-    run_bench.py BIN_DIR DATA_DIR RUNS [--peers PEER_DIR] [--sizes CASE=N,N,N ...]
+    run_bench.py BIN_DIR DATA_DIR RUNS [--peers PEER_DIR]
 
 For each case and size: the program's median wall and CPU (user + system) seconds and peak
 resident memory over RUNS runs, the output's document.xml size, and the engine's own
@@ -9,7 +9,8 @@ load-and-save of that output (docx-resave) as a yardstick; then the growth from 
 next (CPU and memory per size step, 10x the work each). With --peers the record-table case is
 also filled by docxtemplater (node) and python-docx (Debian's python3), and Python's zipfile
 re-zips the outputs at its default level; the ratios are printed. Each run is the whole process,
-timed by the kernel's account of it (wait4).
+timed by the kernel's account of it (wait4). Commands compared are run in turn, round after
+round, and each ratio is the median of the rounds' ratios.
 """
 
 import os
@@ -31,25 +32,42 @@ UNITS = {"rows": "records", "blocks": "groups", "lots": "lots"}
 PYTHON_DOCX_SIZES = [1000]
 
 
-def measure(command, cwd, runs):
-    """Median wall, CPU and peak memory (MB) of `runs` runs of `command`.
+def run_once(command, cwd):
+    """Wall, CPU and peak memory (MB) of one run of `command`.
 
     CPU and peak come from the kernel's own account of the child (wait4), to the microsecond:
     /usr/bin/time's hundredths would leave the small sizes' ratios mostly rounding."""
-    walls, cpus, peaks = [], [], []
-    for _ in range(runs):
-        start = time.monotonic()
-        child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        error = child.stderr.read()
-        child.stderr.close()
-        _, status, usage = os.wait4(child.pid, 0)
-        walls.append(time.monotonic() - start)
-        child.returncode = os.waitstatus_to_exitcode(status)
-        if child.returncode != 0:
-            sys.exit("failed (%d): %s\n%s" % (child.returncode, " ".join(command), error.decode()[-2000:]))
-        cpus.append(usage.ru_utime + usage.ru_stime)
-        peaks.append(usage.ru_maxrss / 1024)
-    return statistics.median(walls), statistics.median(cpus), statistics.median(peaks)
+    start = time.monotonic()
+    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    error = child.stderr.read()
+    child.stderr.close()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.monotonic() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit("failed (%d): %s\n%s" % (child.returncode, " ".join(command), error.decode()[-2000:]))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+
+
+class Rounds:
+    """Commands run in turn, `runs` rounds of one run each, so that a machine slowing down or
+    speeding up for a while weighs on every command alike; a ratio is the median of the
+    rounds' own ratios, as a paired measurement gives it."""
+
+    def __init__(self, commands, cwd, runs):
+        self.samples = [[] for _ in commands]
+        for _ in range(runs):
+            for i, command in enumerate(commands):
+                self.samples[i].append(run_once(command, cwd))
+
+    def median(self, i, what):
+        return statistics.median(sample[what] for sample in self.samples[i])
+
+    def cpu_ratio(self, i, j):
+        return statistics.median(a[CPU] / b[CPU] for a, b in zip(self.samples[i], self.samples[j]))
+
+
+WALL, CPU, PEAK = 0, 1, 2
 
 
 def document_xml_mb(package):
@@ -75,7 +93,6 @@ def main():
     os.makedirs(data_dir, exist_ok=True)
     resave = os.path.join(bin_dir, "docx-resave")
 
-    results = {}
     header = ["case", "size", "unit", "wall s", "cpu s", "peak MB", "doc.xml MB", "peak/xml",
               "resave cpu", "fill/resave", "cpu growth", "mem growth"]
     widths = [6, 7, 8, 8, 8, 8, 10, 8, 10, 11, 10, 10]
@@ -85,15 +102,16 @@ def main():
         previous = None
         for size in sizes:
             stem = generate(case, size, data_dir)
-            wall, cpu, peak = measure([os.path.join(bin_dir, program), stem + ".txt"], data_dir, runs)
             output = stem + ".filled.docx"
+            # Each round fills, then loads and saves what that fill wrote.
+            rounds = Rounds([[os.path.join(bin_dir, program), stem + ".txt"], [resave, output, stem + ".resaved.docx"]],
+                            data_dir, runs)
+            wall, cpu, peak = rounds.median(0, WALL), rounds.median(0, CPU), rounds.median(0, PEAK)
             xml_mb = document_xml_mb(output)
-            _, resave_cpu, _ = measure([resave, output, stem + ".resaved.docx"], data_dir, runs)
             growth = ("%.1fx" % (cpu / previous[0]), "%.1fx" % (peak / previous[1])) if previous else ("", "")
             print(row_line([case, size, UNITS[case], "%.3f" % wall, "%.3f" % cpu, "%.0f" % peak, "%.1f" % xml_mb,
-                            "%.2f" % (peak / xml_mb), "%.3f" % resave_cpu, "%.2f" % (cpu / resave_cpu)] + list(growth),
-                           widths), flush=True)
-            results[(case, size)] = (cpu, peak, resave_cpu)
+                            "%.2f" % (peak / xml_mb), "%.3f" % rounds.median(1, CPU), "%.2f" % rounds.cpu_ratio(0, 1)]
+                           + list(growth), widths), flush=True)
             previous = (cpu, peak)
 
     if not peer_dir:
@@ -111,21 +129,22 @@ def main():
     os.environ["NODE_PATH"] = os.path.join(peer_dir, "node_modules")
     for size in CASES[0][2]:
         stem = os.path.join(data_dir, "rows_%d" % size)
-        cpu, peak, resave_cpu = results[("rows", size)]
-        _, docxt_cpu, docxt_peak = measure(["node", node_driver, template, stem + ".json", stem + ".docxt.docx"],
-                                           data_dir, runs)
+        # Ours, docxtemplater, zipfile and our load-and-save in turn, round after round.
+        rounds = Rounds([[os.path.join(bin_dir, "fill-row-sections"), stem + ".txt"],
+                         ["node", node_driver, template, stem + ".json", stem + ".docxt.docx"],
+                         ["/usr/bin/python3", rezip, stem + ".filled.docx", stem + ".rezipped.docx"],
+                         [resave, stem + ".filled.docx", stem + ".resaved.docx"]], data_dir, runs)
+        cpu, peak = rounds.median(0, CPU), rounds.median(0, PEAK)
         if size in PYTHON_DOCX_SIZES:
             # One run: it takes the better part of a minute, far beyond any noise.
-            _, pyd_cpu, pyd_peak = measure(["/usr/bin/python3", python_driver, stem + ".doc", stem + ".txt",
-                                            stem + ".pydocx.docx"], data_dir, 1)
+            _, pyd_cpu, pyd_peak = run_once(["/usr/bin/python3", python_driver, stem + ".doc", stem + ".txt",
+                                             stem + ".pydocx.docx"], data_dir)
             pyd = ["%.3f" % pyd_cpu, "%.0f" % pyd_peak, "%.0fx" % (pyd_cpu / cpu)]
         else:
             pyd = ["-", "-", "-"]
-        _, zip_cpu, _ = measure(["/usr/bin/python3", rezip, stem + ".filled.docx", stem + ".rezipped.docx"],
-                                data_dir, runs)
-        print(row_line([size, "%.3f" % cpu, "%.0f" % peak, "%.3f" % docxt_cpu, "%.0f" % docxt_peak,
-                        "%.1fx" % (docxt_cpu / cpu), "%.2fx" % (docxt_peak / peak)] + pyd +
-                       ["%.3f" % zip_cpu, "%.2f" % (resave_cpu / zip_cpu)], widths), flush=True)
+        print(row_line([size, "%.3f" % cpu, "%.0f" % peak, "%.3f" % rounds.median(1, CPU), "%.0f" % rounds.median(1, PEAK),
+                        "%.1fx" % rounds.cpu_ratio(1, 0), "%.2fx" % (rounds.median(1, PEAK) / peak)] + pyd +
+                       ["%.3f" % rounds.median(2, CPU), "%.2f" % rounds.cpu_ratio(3, 2)], widths), flush=True)
 
 
 if __name__ == "__main__":

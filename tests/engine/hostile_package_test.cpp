@@ -214,6 +214,23 @@ TEST_F(HostilePackageTest, MalformedPackagesAreRefusedNamingTheEntry) {
     }
 }
 
+// A deflated part is inflated in one call into room of the size its header declares. A header
+// declaring another size, or bytes that do not inflate, are read as they always were: the part
+// whole, or the entry refused as damaged.
+TEST_F(HostilePackageTest, ADeclaredSizeOtherThanTheTrueOneChangesNothing) {
+    for (const std::int64_t off_by : {-1, 1, -200, 5000}) {
+        auto entries = raw_zip::MinimalPackage(P("declared"));
+        entries[1].size = static_cast<std::uint64_t>(static_cast<std::int64_t>(entries[1].size) + off_by);
+        raw_zip::Write(file_, entries);
+        EXPECT_EQ(LoadMessage(file_), "loaded") << off_by;
+        EXPECT_THAT(Document::Load(file_)->Outline(), ::testing::ElementsAre("P declared")) << off_by;
+    }
+    auto entries = raw_zip::MinimalPackage(P("damaged"));
+    entries[1].stored[0] = static_cast<char>(0x07);  // a block of the reserved type
+    raw_zip::Write(file_, entries);
+    EXPECT_THAT(LoadMessage(file_), ::testing::StartsWith(file_.string() + ": damaged package: entry \"word/document.xml\": "));
+}
+
 // An entry whose bytes do not give the checksum its headers record is damaged, stored or
 // deflated.
 TEST_F(HostilePackageTest, AnEntryWhoseChecksumDiffersIsDamaged) {
