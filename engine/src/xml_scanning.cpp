@@ -195,8 +195,8 @@ private:
         return true;
     }
 
-    // At '&': appends the character it stands for to scratch_.
-    bool Reference() {
+    // At '&': appends the character it stands for to `out`.
+    bool Reference(std::string& out) {
         ++p_;
         if (p_ < end_ && *p_ == '#') {
             ++p_;
@@ -214,24 +214,56 @@ private:
             }
             if (p_ == end_ || p_ == digits || !IsXmlCharacter(c)) return false;
             ++p_;
-            AppendUtf8(scratch_, c);
+            AppendUtf8(out, c);
             return true;
         }
         static constexpr std::pair<std::string_view, char> kEntities[] = {
             {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
         for (const auto& [name, c] : kEntities) {
             if (Expect(name)) {
-                scratch_ += c;
+                out += c;
                 return true;
             }
         }
         return false;
     }
 
+    // Text read in place, copied to scratch_ only once something in it is replaced.
+    class Replacing {
+    public:
+        explicit Replacing(XmlScanner& scanner) : s_(scanner), run_(scanner.p_) {}
+        // What was read up to p_, in scratch_, for the caller to append the replacement of the
+        // bytes at p_; After() once p_ has passed them.
+        std::string& Before() {
+            if (!copying_) s_.scratch_.clear();
+            copying_ = true;
+            s_.scratch_.append(s_.View(run_, s_.p_));
+            return s_.scratch_;
+        }
+        void After() { run_ = s_.p_; }
+        // The text up to p_: a view of the input while nothing was replaced.
+        std::string_view Finish() {
+            if (!copying_) return s_.View(run_, s_.p_);
+            s_.scratch_.append(s_.View(run_, s_.p_));
+            return s_.scratch_;
+        }
+
+    private:
+        XmlScanner& s_;
+        const unsigned char* run_;
+        bool copying_ = false;
+    };
+
+    // Passes the multi-byte character at p_; false when it is not one XML allows.
+    bool SkipCharacter() {
+        const size_t length = CharacterLength(p_, end_);
+        p_ += length;
+        return length != 0;
+    }
+
     // Character data up to the next '<' or the end, stored as a text node when there is any.
     bool Text() {
-        const unsigned char* run = p_;  // not yet copied to scratch_
-        bool copying = false;
+        Replacing text(*this);
         for (;;) {
             while (p_ < end_ && kByteClasses[*p_] <= kPlain) ++p_;
             if (p_ < end_) {
@@ -240,12 +272,9 @@ private:
                 case kQuote:
                     ++p_;
                     continue;
-                case kMulti: {
-                    const size_t length = CharacterLength(p_, end_);
-                    if (!length) return false;
-                    p_ += length;
+                case kMulti:
+                    if (!SkipCharacter()) return false;
                     continue;
-                }
                 case kBracket:
                     if (Left() >= 3 && p_[1] == ']' && p_[2] == '>') return false;
                     ++p_;
@@ -254,17 +283,14 @@ private:
                     return false;
                 case kCr:
                 case kAmp:
-                    if (!copying) scratch_.clear();
-                    copying = true;
-                    scratch_.append(View(run, p_));
                     if (*p_ == '\r') {
-                        scratch_ += '\n';
+                        text.Before() += '\n';
                         ++p_;
                         if (p_ < end_ && *p_ == '\n') ++p_;
-                    } else if (!Reference()) {
+                    } else if (!Reference(text.Before())) {
                         return false;
                     }
-                    run = p_;
+                    text.After();
                     continue;
                 default:
                     break;  // '<'
@@ -272,12 +298,8 @@ private:
             }
             break;
         }
-        if (copying) {
-            scratch_.append(View(run, p_));
-            if (!scratch_.empty()) AddValued(NodeType::pcdata, 0, scratch_);
-        } else if (p_ != run) {
-            AddValued(NodeType::pcdata, 0, View(run, p_));
-        }
+        const std::string_view value = text.Finish();
+        if (!value.empty()) AddValued(NodeType::pcdata, 0, value);
         return true;
     }
 
@@ -364,9 +386,7 @@ private:
     bool AttributeValue(std::string_view& value) {
         if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return false;
         const unsigned char quote = *p_++;
-        const unsigned char* start = p_;
-        const unsigned char* run = p_;
-        bool copying = false;
+        Replacing text(*this);
         for (;;) {
             while (p_ < end_ && kByteClasses[*p_] <= kPlain) ++p_;
             if (p_ == end_) return false;
@@ -378,37 +398,26 @@ private:
             case kBracket:
                 ++p_;
                 continue;
-            case kMulti: {
-                const size_t length = CharacterLength(p_, end_);
-                if (!length) return false;
-                p_ += length;
+            case kMulti:
+                if (!SkipCharacter()) return false;
                 continue;
-            }
             case kLess:
             case kForbidden:
                 return false;
             default:  // white space or a reference
-                if (!copying) scratch_.clear();
-                copying = true;
-                scratch_.append(View(run, p_));
                 if (*p_ == '&') {
-                    if (!Reference()) return false;
+                    if (!Reference(text.Before())) return false;
                 } else {
-                    scratch_ += ' ';
+                    text.Before() += ' ';
                     if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
                     ++p_;
                 }
-                run = p_;
+                text.After();
                 continue;
             }
             break;
         }
-        if (copying) {
-            scratch_.append(View(run, p_));
-            value = scratch_;
-        } else {
-            value = View(start, p_);
-        }
+        value = text.Finish();
         ++p_;
         return true;
     }
