@@ -169,13 +169,16 @@ ParseResult ReadWithExpat(Node parent, std::string_view text) {
     const Node before_last = parent.last_child();
     XmlReader reader(parent);
     if (reader.Parse(text)) return {true, "", 0};
-    // What was read before the fault is taken out again.
+    RemoveChildrenAfter(parent, before_last);
+    return {false, reader.error_, reader.offset_};
+}
+
+void RemoveChildrenAfter(Node parent, Node before_last) {
     for (Node n = before_last ? before_last.next_sibling() : parent.first_child(); n;) {
         const Node next = n.next_sibling();
         parent.remove_child(n);
         n = next;
     }
-    return {false, reader.error_, reader.offset_};
 }
 
 } // namespace engine

@@ -14,4 +14,8 @@ bool ScanInto(Node parent, std::string_view text);
 // ParseInto by expat alone.
 ParseResult ReadWithExpat(Node parent, std::string_view text);
 
+// Removes the children of `parent` after `before_last` (all of them when it is null): what a
+// reader appended before it gave up.
+void RemoveChildrenAfter(Node parent, Node before_last);
+
 } // namespace engine

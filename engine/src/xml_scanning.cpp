@@ -147,12 +147,7 @@ public:
             tree_.Clear();
             return;
         }
-        Node parent(&tree_, top_);
-        for (Node n = before_last ? before_last.next_sibling() : parent.first_child(); n;) {
-            const Node next = n.next_sibling();
-            parent.remove_child(n);
-            n = next;
-        }
+        RemoveChildrenAfter(Node(&tree_, top_), before_last);
     }
 
 private:

@@ -257,8 +257,6 @@ protected:
     friend class XmlDocument;
     friend class XmlReader;
     friend class XmlScanner;
-    friend ParseResult ParseInto(Node, std::string_view);
-    friend ParseResult ReadWithExpat(Node, std::string_view);
     static constexpr uint32_t kDocumentIndex = 1;
 
     Node(xml_detail::Tree* tree, uint32_t index) : tree_(tree), index_(index) {}
