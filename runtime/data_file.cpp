@@ -72,7 +72,10 @@ DataFile DataFile::Open(const std::filesystem::path& file) {
     std::string bytes;
     std::error_code size_unknown;
     const std::uintmax_t size = std::filesystem::file_size(file, size_unknown);
-    if (!size_unknown && size < (std::uintmax_t{1} << 30)) bytes.reserve(static_cast<std::size_t>(size));
+    if (!size_unknown && size < (std::uintmax_t{1} << 30)) {
+        bytes.reserve(static_cast<std::size_t>(size));
+        AdviseHugePages(bytes.data(), bytes.capacity());
+    }
     char buffer[65536];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {

@@ -1,7 +1,9 @@
 #pragma once
-// The two things data-file reading does differently per platform: opening a file by its path
-// (wide on Windows, so any folder or file name works) and reading text that is not UTF-8 in
-// the ANSI code page (Windows-1251 on Linux, the machine's ANSI code page on Windows).
+// What data-file reading does differently per platform: opening a file by its path (wide on
+// Windows, so any folder or file name works), reading text that is not UTF-8 in the ANSI code
+// page (Windows-1251 on Linux, the machine's ANSI code page on Windows), and asking for large
+// pages for a large file's bytes.
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,5 +16,10 @@ std::FILE* OpenFileForReading(const std::filesystem::path& file);
 
 // Decodes bytes of the ANSI code page to UTF-8; throws DataFileError when no converter is available.
 std::string DecodeAnsiCodePage(std::string_view bytes);
+
+// Hints that a block about to be filled be backed by huge pages, which on Linux makes filling
+// it take a fault per two megabytes instead of one per four kilobytes; does nothing for a block
+// under 2 MB or where the platform has no such hint.
+void AdviseHugePages(char* start, std::size_t bytes);
 
 } // namespace fill

@@ -1,13 +1,15 @@
 // Data-file input on Linux: files opened by their byte path, non-UTF-8 text read as
-// Windows-1251 through iconv.
+// Windows-1251 through iconv, large blocks advised to be huge pages.
 #include "runtime/errors.h"
 #include "runtime/platform_io.h"
 
 #include "messages/translation.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <sys/mman.h>
 
 namespace fill {
 namespace {
@@ -80,5 +82,14 @@ std::string DecodeWindows1251(std::string_view bytes) {
 std::FILE* OpenFileForReading(const std::filesystem::path& file) { return std::fopen(file.c_str(), "rb"); }
 
 std::string DecodeAnsiCodePage(std::string_view bytes) { return DecodeWindows1251(bytes); }
+
+void AdviseHugePages(char* start, std::size_t bytes) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < (std::size_t{2} << 20)) return;
+    // Only the whole pages inside the block: the advice must not reach a neighbour's.
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 } // namespace fill

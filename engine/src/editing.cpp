@@ -141,17 +141,18 @@ Point DeleteAcrossBlocks(DocumentImpl& document, Node container, Node first, Nod
     return result;
 }
 
-void AppendRunContent(Node run, std::u32string_view piece) {
+void AppendRunContent(Node run, std::string_view piece) {
     size_t text_start = 0;
     auto flush = [&](size_t end) {
-        if (end > text_start) SetText(run.append_child("w:t"), EncodeUtf8(piece.substr(text_start, end - text_start)));
+        if (end > text_start) SetText(run.append_child("w:t"), piece.substr(text_start, end - text_start));
         text_start = end + 1;
     };
+    // The marks that stand for elements are single bytes, never part of a longer character.
     for (size_t i = 0; i < piece.size(); ++i) {
         switch (piece[i]) {
-        case U'\t': flush(i); run.append_child("w:tab"); break;
-        case U'\v': flush(i); run.append_child("w:br"); break;
-        case U'\f': flush(i); run.append_child("w:br").append_attribute("w:type") = "page"; break;
+        case '\t': flush(i); run.append_child("w:tab"); break;
+        case '\v': flush(i); run.append_child("w:br"); break;
+        case '\f': flush(i); run.append_child("w:br").append_attribute("w:type") = "page"; break;
         case 0x1E: flush(i); run.append_child("w:noBreakHyphen"); break;
         case 0x1F: flush(i); run.append_child("w:softHyphen"); break;
         default: break;
@@ -162,24 +163,30 @@ void AppendRunContent(Node run, std::u32string_view piece) {
 
 } // namespace
 
-std::u32string CleanTypedText(std::string_view utf8) {
-    // Cleaned in place: what is kept is never longer than what was read.
-    std::u32string text = DecodeUtf8(utf8);
-    size_t kept = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c == U'\r') {
-            text[kept++] = U'\r';
-            if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
-        } else if (c == U'\n') {
-            text[kept++] = U'\r';
-        } else if (c == U'\t' || c == U'\v' || c == U'\f' || c == 0x1E || c == 0x1F) {
-            text[kept++] = c;
-        } else if (c >= 0x20 && IsXmlChar(c)) {
-            text[kept++] = c;
+std::string CleanTypedText(std::string_view utf8) {
+    // What is kept is copied as it was written; only a malformed byte grows, to U+FFFD's three.
+    std::string text;
+    text.reserve(utf8.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x20 && c < 0x80) {
+            const size_t plain = i;
+            while (i < utf8.size() && bytes[i] >= 0x20 && bytes[i] < 0x80) ++i;
+            text.append(utf8.data() + plain, i - plain);
+        } else if (c == '\r' || c == '\n') {
+            text += '\r';
+            i += c == '\r' && i + 1 < utf8.size() && bytes[i + 1] == '\n' ? 2 : 1;
+        } else if (c < 0x20) {
+            if (c == '\t' || c == '\v' || c == '\f' || c == 0x1E || c == 0x1F) text += static_cast<char>(c);
+            ++i;
+        } else {
+            const DecodedChar decoded = DecodeUtf8At(utf8, i);
+            if (decoded.value == 0xFFFD && decoded.length == 1) AppendUtf8(text, 0xFFFD);
+            else if (IsXmlChar(decoded.value)) text.append(utf8.data() + i, decoded.length);
+            i += decoded.length;
         }
     }
-    text.resize(kept);
     return text;
 }
 
@@ -196,24 +203,24 @@ Point EditablePoint(Point point) {
     return {p, p ? ParagraphLength(p) : 0};
 }
 
-Point InsertText(DocumentImpl& document, Point at, std::u32string_view text, const RunProps& props,
+Point InsertText(DocumentImpl& document, Point at, std::string_view text, const RunProps& props,
                  const VertOverride& override, std::optional<InlineLocation> first) {
     Point point = first ? at : EditablePoint(at);
     Node p = point.node;
     int offset = point.offset;
     size_t i = 0;
     for (;;) {
-        size_t brk = text.find(U'\r', i);
-        std::u32string_view piece = text.substr(i, brk == std::u32string_view::npos ? std::u32string_view::npos : brk - i);
+        size_t brk = text.find('\r', i);
+        std::string_view piece = text.substr(i, brk == std::string_view::npos ? std::string_view::npos : brk - i);
         if (!piece.empty()) {
             InlineLocation location = first ? *first : LocateForInsert(p, offset);
             Node run = InsertElement(location.parent, location.before, "w:r");
             props.ApplyTo(run, override);
             AppendRunContent(run, piece);
-            offset += static_cast<int>(piece.size());
+            offset += CodePoints(piece);
         }
         first.reset();
-        if (brk == std::u32string_view::npos) break;
+        if (brk == std::string_view::npos) break;
         p = SplitParagraph(p, offset);
         offset = 0;
         i = brk + 1;

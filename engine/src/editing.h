@@ -12,13 +12,13 @@ namespace engine {
 
 // Typed text as the engine inserts it: '\r', '\n' and "\r\n" become one '\r' (a paragraph
 // break); tab, '\v', '\f' and the special hyphens stay; other characters XML cannot hold go.
-std::u32string CleanTypedText(std::string_view utf8);
+std::string CleanTypedText(std::string_view utf8);
 // Where text goes for a point: a row's end-of-row mark stands for the end of its last cell.
 Point EditablePoint(Point point);
 
-// Inserts cleaned text at `at`, in runs with these properties; '\r' splits the paragraph.
+// Inserts cleaned UTF-8 text at `at`, in runs with these properties; '\r' splits the paragraph.
 // `first` overrides where the first run goes. Returns the point after the text.
-Point InsertText(DocumentImpl& document, Point at, std::u32string_view text, const RunProps& props,
+Point InsertText(DocumentImpl& document, Point at, std::string_view text, const RunProps& props,
                  const VertOverride& override, std::optional<InlineLocation> first = std::nullopt);
 // Deletes [start, end]: the text, the blocks between, and the bookmarks wholly inside (a
 // collapsed one at either edge stays). Returns where the range was. Nothing for an empty range.

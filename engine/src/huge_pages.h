@@ -7,4 +7,17 @@ namespace engine {
 // two megabytes instead of one per four kilobytes; a hint, ignored for blocks under 2 MB.
 void AdviseHugePages(void* start, size_t bytes);
 
+// Fresh zeroed pages of their own for `bytes`, starting on a 2 MB boundary
+// and advised as above, so that every whole 2 MB of them can be one huge page; throws
+// std::bad_alloc when the kernel refuses them.
+void* MapPages(size_t bytes);
+
+// Resizes a mapping from MapPages, in place when the pages after it are free and otherwise by
+// moving its pages (never copying them) to a new 2 MB boundary; throws std::bad_alloc when the
+// kernel refuses, the old mapping then left as it was.
+void* RemapPages(void* start, size_t had, size_t bytes);
+
+// Returns a mapping from MapPages or RemapPages; null is ignored.
+void UnmapPages(void* start, size_t bytes);
+
 } // namespace engine

@@ -29,43 +29,40 @@ std::string_view SliceCodePoints(std::string_view utf8, int from, int to) {
     return utf8.substr(begin, end - begin);
 }
 
+DecodedChar DecodeUtf8At(std::string_view utf8, size_t at) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char lead = bytes[at];
+    if (lead < 0x80) return {lead, 1};
+    size_t extra = 0;
+    char32_t value = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1; value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2; value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3; value = lead & 0x07;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (at + extra >= utf8.size()) return {0xFFFD, 1};
+    for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char next = bytes[at + k];
+        if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+        value = (value << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (value < kMinimum[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {0xFFFD, 1};
+    return {value, extra + 1};
+}
+
 std::u32string DecodeUtf8(std::string_view utf8) {
     // Sized once for the worst case, one code point a byte, and cut to what was decoded.
     std::u32string out(utf8.size(), U'\0');
     char32_t* to = out.data();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t size = utf8.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            *to++ = lead;
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t value = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1; value = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2; value = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3; value = lead & 0x07;
-        } else {
-            *to++ = 0xFFFD; ++i; continue;
-        }
-        bool ok = i + extra < size;
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char next = bytes[i + k];
-            if ((next & 0xC0) != 0x80) ok = false;
-            else value = (value << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || value < kMinimum[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            *to++ = 0xFFFD; ++i; continue;
-        }
-        *to++ = value;
-        i += extra + 1;
+    for (size_t i = 0; i < utf8.size();) {
+        const DecodedChar c = DecodeUtf8At(utf8, i);
+        *to++ = c.value;
+        i += c.length;
     }
     out.resize(static_cast<size_t>(to - out.data()));
     return out;

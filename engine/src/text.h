@@ -10,6 +10,13 @@ int CodePoints(std::string_view utf8);
 size_t ByteOffset(std::string_view utf8, int index);
 // Code points [from, to) of the text; empty when the range is empty or outside it.
 std::string_view SliceCodePoints(std::string_view utf8, int from, int to);
+// One code point decoded from UTF-8 and the bytes it took.
+struct DecodedChar {
+    char32_t value;
+    size_t length;
+};
+// Decodes the code point at byte `at` (before the end); a malformed byte there is U+FFFD, one byte long.
+DecodedChar DecodeUtf8At(std::string_view utf8, size_t at);
 // Decodes UTF-8; every malformed byte becomes U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);
 // Writes one code point at `to` (room for four bytes) and returns the end of what it wrote; a

@@ -71,7 +71,7 @@ std::vector<Node> SelectedCells(const CellBlock& block) {
 }
 
 void TypeText(DocumentImpl& document, std::string_view utf8) {
-    std::u32string text = CleanTypedText(utf8);
+    std::string text = CleanTypedText(utf8);
     if (text.empty()) return;
     VertOverride pending = document.selection_.pending;
     Insertion insertion = ReplaceSelection(document);
@@ -82,7 +82,7 @@ void TypeText(DocumentImpl& document, std::string_view utf8) {
 
 void InsertSymbol(DocumentImpl& document, int character_number, std::string_view font) {
     unsigned code = static_cast<unsigned>(character_number) & 0xFFFFu;
-    std::string font_name = EncodeUtf8(CleanTypedText(font));
+    std::string font_name = CleanTypedText(font);
     font_name.erase(std::remove_if(font_name.begin(), font_name.end(), [](char c) { return c == '\r' || c == '\t' || c == '\v' || c == '\f'; }), font_name.end());
     if (font_name.empty()) {
         std::string text;
@@ -168,7 +168,7 @@ void SetVertAlign(DocumentImpl& document, bool subscript, bool on) {
 }
 
 void InsertAfterMarker(DocumentImpl& document, Node end_marker, std::string_view utf8) {
-    std::u32string text = CleanTypedText(utf8);
+    std::string text = CleanTypedText(utf8);
     if (text.empty()) return;
     Node p = Ancestor(end_marker, "w:p");
     if (!p) {
@@ -180,7 +180,7 @@ void InsertAfterMarker(DocumentImpl& document, Node end_marker, std::string_view
     // before the marker when there is one, so appending stays cheap in a long paragraph.
     SelectionState& s = document.selection_;
     bool selection_here = !s.cells && (s.text.start.node == p || s.text.end.node == p);
-    Point at{p, selection_here || text.find(U'\r') != std::u32string::npos ? OffsetOf(p, end_marker) : 0};
+    Point at{p, selection_here || text.find('\r') != std::string::npos ? OffsetOf(p, end_marker) : 0};
     auto neighbour = [](Node n, Node (*step)(Node)) {
         while (n && !(IsRun(n) && RunLength(n) > 0) && !IsInlineContainer(n)) n = step(n);
         return n;

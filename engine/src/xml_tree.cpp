@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
 
 namespace engine {
 
@@ -32,37 +31,46 @@ constexpr size_t kMappedFrom = SIZE_MAX;
 #else
 constexpr size_t kMappedFrom = size_t{256} << 10;
 #endif
+constexpr size_t kHugePageBytes = size_t{2} << 20;
 
 template <typename Record>
 void Grow(Record*& array, uint32_t& capacity) {
     if (capacity == UINT32_MAX) throw std::bad_alloc();
-    const uint32_t wanted = capacity < 16 ? 16 : (capacity > UINT32_MAX / 2 ? UINT32_MAX : capacity * 2);
+    uint32_t wanted = capacity < 16 ? 16 : (capacity > UINT32_MAX / 2 ? UINT32_MAX : capacity * 2);
+    // An array that leaves the heap starts at a huge page's size: one fault instead of 512.
+    if (size_t{capacity} * sizeof(Record) < kMappedFrom && size_t{wanted} * sizeof(Record) >= kMappedFrom) {
+        wanted = std::max<uint32_t>(wanted, kHugePageBytes / sizeof(Record));
+    }
     const size_t had = size_t{capacity} * sizeof(Record), bytes = size_t{wanted} * sizeof(Record);
     void* grown = nullptr;
     if (bytes < kMappedFrom) {
         grown = std::realloc(array, bytes);
         if (!grown) throw std::bad_alloc();
+    } else if (had < kMappedFrom) {
+        grown = MapPages(bytes);
+        std::memcpy(grown, array, had);
+        std::free(array);
     } else {
-        grown = had < kMappedFrom ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                  : mremap(array, had, bytes, MREMAP_MAYMOVE);
-        if (grown == MAP_FAILED) throw std::bad_alloc();
-        if (had < kMappedFrom) {
-            std::memcpy(grown, array, had);
-            std::free(array);
-        }
-        AdviseHugePages(grown, bytes);
+        grown = RemapPages(array, had, bytes);
     }
     array = static_cast<Record*>(grown);
     capacity = wanted;
 }
 
+// A block that never grows: the heap's when small, pages of its own when large.
 template <typename Record>
-void Release(Record* array, uint32_t capacity) {
-    const size_t bytes = size_t{capacity} * sizeof(Record);
+Record* Allocate(size_t bytes) {
+    void* block = bytes < kMappedFrom ? std::malloc(bytes) : MapPages(bytes);
+    if (!block) throw std::bad_alloc();
+    return static_cast<Record*>(block);
+}
+
+template <typename Record>
+void Release(Record* array, size_t bytes) {
     if (bytes < kMappedFrom) {
         std::free(array);
     } else {
-        munmap(array, bytes);
+        UnmapPages(array, bytes);
     }
 }
 
@@ -83,9 +91,14 @@ struct Tree::NameTable {
 Tree::Tree() : names_(std::make_unique<NameTable>()) { Reset(); }
 
 Tree::~Tree() {
-    Release(nodes_, node_capacity_);
-    Release(attributes_, attribute_capacity_);
-    for (char* block : blocks_) std::free(block);
+    Release(nodes_, size_t{node_capacity_} * sizeof(NodeRecord));
+    Release(attributes_, size_t{attribute_capacity_} * sizeof(AttributeRecord));
+    FreeBlocks();
+}
+
+void Tree::FreeBlocks() {
+    for (const Block& block : blocks_) Release(block.start, block.bytes);
+    blocks_.clear();
 }
 
 void Tree::Reset() {
@@ -94,8 +107,7 @@ void Tree::Reset() {
     attribute_count_ = 1;  // index 0 is the null attribute
     free_attributes_ = 0;
     if (attribute_capacity_ == 0) Grow(attributes_, attribute_capacity_);
-    for (char* block : blocks_) std::free(block);
-    blocks_.clear();
+    FreeBlocks();
     pages_.assign(1, kEmptyText);
     fill_ = nullptr;
     room_ = 0;
@@ -173,15 +185,14 @@ char* Tree::Reserve(size_t bytes, uint32_t& handle) {
         const size_t size = std::max(bytes, next_block_);
         const size_t pages = (size + kPageBytes - 1) / kPageBytes;
         if (pages_.size() + pages > kMaxPages) throw std::bad_alloc();
-        char* block = static_cast<char*>(std::malloc(size));
-        if (!block) throw std::bad_alloc();
-        AdviseHugePages(block, size);
-        blocks_.push_back(block);
+        char* block = Allocate<char>(size);
+        blocks_.push_back(Block{block, size});
         fill_handle_ = static_cast<uint32_t>(pages_.size() << kPageShift);
         for (size_t i = 0; i < pages; ++i) pages_.push_back(block + i * kPageBytes);
         fill_ = block;
         room_ = size;
-        next_block_ = std::min<size_t>(next_block_ * 2, kPageBytes);
+        // Blocks double while the heap's; the first one of pages of its own is a whole page.
+        next_block_ = next_block_ * 2 < kMappedFrom ? next_block_ * 2 : kPageBytes;
     }
     char* at = fill_;
     handle = fill_handle_;

@@ -86,7 +86,12 @@ private:
     uint32_t attribute_count_ = 0, attribute_capacity_ = 0, free_attributes_ = 0;
 
     std::vector<const char*> pages_;  // page i's first byte; a long text spans several
-    std::vector<char*> blocks_;  // what was allocated, to free
+    struct Block {
+        char* start;
+        size_t bytes;
+    };
+    std::vector<Block> blocks_;  // what was allocated, to free
+    void FreeBlocks();
     char* fill_ = nullptr;
     size_t room_ = 0;
     uint32_t fill_handle_ = 0;

@@ -29,4 +29,7 @@ std::string DecodeAnsiCodePage(std::string_view bytes)
     return windows::WideToUtf8(wide);
 }
 
+// Large pages on Windows need a privilege a user's account does not hold.
+void AdviseHugePages(char*, std::size_t) {}
+
 } // namespace fill

@@ -1,5 +1,6 @@
 // Typing at an insertion point: where the new run goes, what formatting it takes, how
 // control characters become elements, paragraph breaks and deletion.
+#include "editing.h"
 #include "engine_test_util.h"
 
 #include <engine/document.h>
@@ -98,6 +99,41 @@ TEST(TypeAtPoint, ControlCharactersBecomeElementsOrBreaks) {
     std::string xml = document->MainPartXml();
     EXPECT_THAT(xml, HasSubstr(R"(<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t></w:r>)"));
     EXPECT_THAT(xml, HasSubstr(R"(<w:t>ef</w:t><w:br w:type="page"/><w:t>g</w:t>)"));
+}
+
+// What typing keeps of its text, byte for byte: line ends become one '\r', the controls that
+// stand for elements stay, characters XML cannot hold go, and a malformed byte is U+FFFD.
+TEST(TypedText, IsCleanedByteForByte) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"\xD0\xBA\xD0\xB0\xD0\xB4", "\xD0\xBA\xD0\xB0\xD0\xB4"},  // Cyrillic
+        {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},  // outside the BMP
+        {"a\r\nb\nc\rd\r\n\n", "a\rb\rc\rd\r\r"},
+        {"\t\v\f\x1E\x1F\x7F", "\t\v\f\x1E\x1F\x7F"},
+        {std::string("a\x01\x07\x1B\0b", 6), "ab"},
+        {"\xC2\x85", "\xC2\x85"},  // a C1 control XML allows
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "xyz"},  // U+FFFE and U+FFFF go
+        {"\xEF\xBF\xBD", kReplacement},  // U+FFFD itself stays
+        {"a\xFF" "b", "a" + kReplacement + "b"},
+        {"a\xC3", "a" + kReplacement},  // cut short at the end
+        {"\xE2\x82(", kReplacement + kReplacement + "("},
+        {"\xC0\xAF", kReplacement + kReplacement},  // overlong
+        {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},  // a surrogate
+        {"\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},  // past U+10FFFF
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::CleanTypedText(c.typed), c.kept) << c.typed;
+}
+
+// The point after typed text counts characters, not bytes.
+TEST(TypeAtPoint, ThePointAfterTextCountsCharacters) {
+    auto document = Body("<w:p><w:r><w:t>tail</w:t></w:r></w:p>");
+    document->Selection().TypeText("\xD0\xB0\xD0\xB1\xF0\x9F\x98\x80");
+    document->Selection().TypeText("X");
+    EXPECT_EQ(document->Outline(), (std::vector<std::string>{"P \xD0\xB0\xD0\xB1\xF0\x9F\x98\x80Xtail"}));
 }
 
 TEST(TypeAtPoint, SpacesAtEitherEndArePreserved) {
