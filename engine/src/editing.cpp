@@ -161,6 +161,19 @@ void AppendRunContent(Node run, std::string_view piece) {
     flush(piece.size());
 }
 
+// Bytes from `at` up to the first that is not part of a character kept as written: printable
+// ASCII, and the two-byte characters (U+0080 to U+07FF, Cyrillic among them) that need no check.
+size_t KeptAsWrittenFrom(const unsigned char* bytes, size_t at, size_t size) {
+    size_t i = at;
+    while (i < size) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x20 && c < 0x80) ++i;
+        else if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) i += 2;
+        else break;
+    }
+    return i;
+}
+
 } // namespace
 
 std::string CleanTypedText(std::string_view utf8) {
@@ -169,12 +182,12 @@ std::string CleanTypedText(std::string_view utf8) {
     text.reserve(utf8.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     for (size_t i = 0; i < utf8.size();) {
+        const size_t plain = i;
+        i = KeptAsWrittenFrom(bytes, i, utf8.size());
+        text.append(utf8.data() + plain, i - plain);
+        if (i == utf8.size()) break;
         const unsigned char c = bytes[i];
-        if (c >= 0x20 && c < 0x80) {
-            const size_t plain = i;
-            while (i < utf8.size() && bytes[i] >= 0x20 && bytes[i] < 0x80) ++i;
-            text.append(utf8.data() + plain, i - plain);
-        } else if (c == '\r' || c == '\n') {
+        if (c == '\r' || c == '\n') {
             text += '\r';
             i += c == '\r' && i + 1 < utf8.size() && bytes[i + 1] == '\n' ? 2 : 1;
         } else if (c < 0x20) {
