@@ -64,7 +64,7 @@ void AsRunProperties(Node copy) {
 } // namespace
 
 RunProps::RunProps(Node properties) {
-    if (properties) AsRunProperties(holder_.append_copy(properties));
+    if (properties) AsRunProperties(holder_.emplace().append_copy(properties));
 }
 
 RunProps RunProps::Borrowing(Node properties) {
@@ -79,7 +79,7 @@ void RunProps::ApplyTo(Node run, const VertOverride& override) const {
         Node copy = run.prepend_copy(borrowed_);
         AsRunProperties(copy);
         if (!FirstElement(copy)) run.remove_child(copy);
-    } else if (Node source = holder_.child("w:rPr"); source && FirstElement(source)) {
+    } else if (Node source = holder_ ? holder_->child("w:rPr") : Node{}; source && FirstElement(source)) {
         run.prepend_copy(source);
     }
     ApplyVertOverride(run, override);

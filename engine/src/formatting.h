@@ -27,7 +27,7 @@ public:
     void ApplyTo(Node run, const VertOverride& override) const;
 
 private:
-    XmlDocument holder_;
+    std::optional<XmlDocument> holder_;  // only for copied properties: a document costs allocations
     Node borrowed_;
 };
 

@@ -245,7 +245,13 @@ using xml_detail::Tree;
 
 namespace {
 
-bool Named(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+// Names are short and most differ early: a plain loop beats a call to strcmp.
+bool Named(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') return true;
+    }
+    return false;
+}
 
 } // namespace
 
