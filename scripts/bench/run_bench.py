@@ -52,13 +52,17 @@ def run_once(command, cwd):
 class Rounds:
     """Commands run in turn, `runs` rounds of one run each, so that a machine slowing down or
     speeding up for a while weighs on every command alike; a ratio is the median of the
-    rounds' own ratios, as a paired measurement gives it."""
+    rounds' own ratios, as a paired measurement gives it. Each round starts one command further
+    on, so that none always follows the same one (a peer that leaves 800 MB of freed pages
+    behind changes what the next command pays for its own); the first round runs them in the
+    order given, as a command may read what the one before it wrote."""
 
     def __init__(self, commands, cwd, runs):
-        self.samples = [[] for _ in commands]
-        for _ in range(runs):
-            for i, command in enumerate(commands):
-                self.samples[i].append(run_once(command, cwd))
+        self.samples = [[None] * runs for _ in commands]
+        for round_number in range(runs):
+            for step in range(len(commands)):
+                i = (round_number + step) % len(commands)
+                self.samples[i][round_number] = run_once(commands[i], cwd)
 
     def median(self, i, what):
         return statistics.median(sample[what] for sample in self.samples[i])
