@@ -178,6 +178,24 @@ private:
         return View(start, p_);
     }
 
+    // The tree's id for a name read from the text. A part names the same few elements and
+    // attributes over and over: the last name seen in each of 64 slots answers most of them
+    // with one comparison of the name's first eight bytes, read in one load.
+    uint32_t InternName(std::string_view name) {
+        if (static_cast<size_t>(end_ - reinterpret_cast<const unsigned char*>(name.data())) < 8) return tree_.Intern(name);
+        uint64_t head;
+        std::memcpy(&head, name.data(), 8);
+        if (name.size() < 8) head &= (uint64_t{1} << (8 * name.size())) - 1;
+        CachedName& slot = names_[((head ^ name.size()) * 0x9E3779B97F4A7C15ull) >> 58];
+        if (slot.head == head && slot.length == name.size() &&
+            (name.size() <= 8 || std::memcmp(slot.text + 8, name.data() + 8, name.size() - 8) == 0)) {
+            return slot.id;
+        }
+        const uint32_t id = tree_.Intern(name);
+        slot = CachedName{head, static_cast<uint32_t>(name.size()), id, tree_.NameText(id)};
+        return id;
+    }
+
     bool SkipSpace() {
         const unsigned char* start = p_;
         while (p_ < end_ && IsSpace(static_cast<char>(*p_))) ++p_;
@@ -187,6 +205,11 @@ private:
     bool Expect(std::string_view s) {
         if (Left() < s.size() || std::memcmp(p_, s.data(), s.size()) != 0) return false;
         p_ += s.size();
+        return true;
+    }
+    bool Expect(char c) {
+        if (p_ == end_ || *p_ != static_cast<unsigned char>(c)) return false;
+        ++p_;
         return true;
     }
 
@@ -421,7 +444,7 @@ private:
         ++p_;
         const std::string_view name = Name();
         if (name.empty()) return false;
-        const uint32_t element = Add(NodeType::element, tree_.Intern(name));
+        const uint32_t element = Add(NodeType::element, InternName(name));
         if (++stamp_ == 0) {
             std::fill(seen_.begin(), seen_.end(), 0);
             stamp_ = 1;
@@ -438,17 +461,17 @@ private:
             if (*p_ == '/') {
                 ++p_;
                 empty = true;
-                return Expect(">");
+                return Expect('>');
             }
             if (!spaced) return false;
             const std::string_view attribute = Name();
             if (attribute.empty()) return false;
-            const uint32_t id = tree_.Intern(attribute);
+            const uint32_t id = InternName(attribute);
             if (id >= seen_.size()) seen_.resize(id + 1, 0);
             if (seen_[id] == stamp_) return false;  // named twice
             seen_[id] = stamp_;
             SkipSpace();
-            if (!Expect("=")) return false;
+            if (!Expect('=')) return false;
             SkipSpace();
             std::string_view value;
             if (!AttributeValue(value)) return false;
@@ -463,7 +486,7 @@ private:
         const std::string_view name = Name();
         if (name.empty() || name != tree_.NameView(tree_.NodeAt(current_).kind_and_name & xml_detail::kNameMask)) return false;
         SkipSpace();
-        if (!Expect(">")) return false;
+        if (!Expect('>')) return false;
         current_ = tree_.NodeAt(current_).parent;
         return true;
     }
@@ -480,7 +503,7 @@ private:
                 return false;
             }
             SkipSpace();
-            const bool quoted = Expect("=") && (SkipSpace(), p_ < end_) && (*p_ == '"' || *p_ == '\'');
+            const bool quoted = Expect('=') && (SkipSpace(), p_ < end_) && (*p_ == '"' || *p_ == '\'');
             const unsigned char* close = quoted ? static_cast<const unsigned char*>(std::memchr(p_ + 1, *p_, Left() - 1)) : nullptr;
             if (!close) {
                 malformed = true;
@@ -516,6 +539,13 @@ private:
     const unsigned char* end_ = nullptr;
     std::string scratch_;
     std::vector<uint32_t> seen_;  // per attribute name, the stamp of the last element it was on
+    struct CachedName {
+        uint64_t head = 0;  // the first eight bytes, zero past a shorter name's end
+        uint32_t length = 0;  // 0: the slot is empty, as no name is empty
+        uint32_t id = 0;
+        const char* text = nullptr;
+    };
+    std::array<CachedName, 64> names_{};
     uint32_t stamp_ = 0;
 };
 

@@ -53,6 +53,9 @@ TEST(XmlScanning, WordsFormsAreScannedAsExpatReadsThem) {
         "<a>текст 𝄞 ü €<b k=\"значение ✓\"/>\xEF\xBB\xBF</a>",
         R"(<w:document xmlns:w="urn:w"><w:body><w:p w:rsidR="00AB" r:id="rId1" _x="" x.y-z="" :c=""/></w:body></w:document>)",
         R"(<a a1="1" a2="" a3="3" a4="  spaced  " a5="5" a6 = "6"/>)",
+        // Names alike in their first eight bytes, in their length, or in both.
+        R"(<w:rFontsA w:asciiThemeA="1" w:asciiThemeB="2"><w:rFontsB w:asciiThemeB="3"/><w:rFonts/><w:rFont/><w:rFontsA/></w:rFontsA>)",
+        R"(<ab><abc/><ab/><a/><abc k="1" kk="2" kkk="3"/></ab>)",
     };
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<d" + std::to_string(i % 3) + " n=\"" + std::to_string(i) + "\">t&amp;" + std::to_string(i);
