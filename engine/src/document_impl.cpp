@@ -59,7 +59,9 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     if (!package_.Find(main_part_)) throw LoadError(Tr("{1}: has no word/document.xml", name_));
     // Written back as stored while unchanged, so its text is needed only for the parse.
     std::string error;
-    if (!ParseXml(main_, package_.TakeBytes(main_part_), error)) {
+    // The scanner gives the part's pages back as it reads them, for the tree to reuse.
+    if (!ParseXmlReleasing(main_, package_.TakeBytes(main_part_), [this] { return package_.BytesAgain(main_part_); },
+                           error)) {
         throw LoadError(Tr("{1}: {2} is not well-formed XML: {3}", name_, main_part_, error));
     }
     switch (ParsedPartProblem(main_)) {

@@ -64,6 +64,14 @@ void* RemapPages(void* start, size_t had, size_t bytes) {
     return grown;
 }
 
+const char* ReleasePages(const char* start, size_t bytes) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(uintptr_t{kHugePage} - 1);
+    if (to <= from) return start;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    return reinterpret_cast<const char*>(to);
+}
+
 void UnmapPages(void* start, size_t bytes) {
     if (start) munmap(start, WholePages(bytes));
 }

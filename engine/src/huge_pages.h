@@ -17,6 +17,11 @@ void* MapPages(size_t bytes);
 // kernel refuses, the old mapping then left as it was.
 void* RemapPages(void* start, size_t had, size_t bytes);
 
+// Gives the whole 2 MB stretches inside [start, start + bytes) back to the system, so that
+// memory asked for next reuses them instead of fresh pages; they read as zeros afterwards.
+// Returns the end of what it gave back (`start` when nothing was whole).
+const char* ReleasePages(const char* start, size_t bytes);
+
 // Returns a mapping from MapPages or RemapPages; null is ignored.
 void UnmapPages(void* start, size_t bytes);
 

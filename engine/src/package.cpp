@@ -165,6 +165,7 @@ std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesyst
 } // namespace
 
 struct StoredArchive {
+    std::string file;  // its name, for messages
     std::string bytes;
     ZipHandle archive;
 };
@@ -178,6 +179,7 @@ Package Package::Read(const std::filesystem::path& file) {
     // libzip opens an empty file as an empty archive; it is no package at all.
     if (bytes.empty()) throw LoadError(Tr("{1}: an empty file, not a Word document package", name));
     auto stored = std::make_shared<StoredArchive>();
+    stored->file = name;
     stored->bytes = std::move(bytes);
     ZipError error;
     ZipSourceHandle source(zip_source_buffer_create(stored->bytes.data(), stored->bytes.size(), 0, &error.error));
@@ -237,6 +239,16 @@ PackageEntry* Package::FindEntry(std::string_view name) {
 }
 
 const PackageEntry* Package::Find(std::string_view name) const { return const_cast<Package*>(this)->FindEntry(name); }
+
+std::string Package::BytesAgain(std::string_view name) const {
+    const PackageEntry* entry = Find(name);
+    if (!entry) return std::string();
+    if (entry->data) return *entry->data;
+    if (!entry->stored || !stored_ || !stored_->archive) return std::string();
+    std::uint64_t package_left = kMaxPackageBytes;
+    return ReadEntryBytes(stored_->archive.get(), *entry->stored, stored_->file, entry->name, package_left,
+                          stored_->bytes.size());
+}
 
 void Package::Put(const std::string& name, std::string data) {
     auto bytes = std::make_shared<const std::string>(std::move(data));

@@ -42,6 +42,9 @@ public:
     // stored and nothing else shares them (its data is null after), copied otherwise. Empty
     // when there is no entry of that name.
     std::string TakeBytes(std::string_view name);
+    // The entry's bytes once more, for a reader that gave its copy up: those it holds, else read
+    // again from the file. Empty when there is no entry of that name; throws LoadError as Read.
+    std::string BytesAgain(std::string_view name) const;
 
     // Writes a zip through a fresh temporary file in the target's folder and a rename;
     // `replaced` gives new contents for some entries, already compressed. An entry neither

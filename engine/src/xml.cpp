@@ -1,5 +1,7 @@
 #include "xml.h"
 
+#include "xml_reading.h"
+
 #include "messages/translation.h"
 
 #include <algorithm>
@@ -181,13 +183,28 @@ std::string SerializeNode(Node node) {
     return writer.out;
 }
 
-bool ParseXml(XmlDocument& document, std::string_view text, std::string& error) {
-    document.reset();
-    const ParseResult result = ParseInto(document, text);
+namespace {
+
+bool Described(const ParseResult& result, std::string& error) {
     if (result) return true;
     // TRANSLATORS: {1} is the XML parser's own (English) description of the fault.
     error = messages::Tr("{1} at offset {2}", result.description, result.offset);
     return false;
+}
+
+} // namespace
+
+bool ParseXml(XmlDocument& document, std::string_view text, std::string& error) {
+    document.reset();
+    return Described(ParseInto(document, text), error);
+}
+
+bool ParseXmlReleasing(XmlDocument& document, std::string text, const std::function<std::string()>& again,
+                       std::string& error) {
+    document.reset();
+    if (ScanIntoReleasing(document, text)) return true;
+    text = again();
+    return Described(ReadWithExpat(document, text), error);
 }
 
 } // namespace engine

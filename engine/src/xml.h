@@ -2,6 +2,7 @@
 #include "xml_tree.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,5 +79,9 @@ void SerializeTo(const XmlDocument& document, XmlWriter& writer);
 // Parses XML text into an emptied document; returns false and fills `error` when it is not
 // well-formed.
 bool ParseXml(XmlDocument& document, std::string_view text, std::string& error);
+// ParseXml for text that can be had again: the scanner gives the pages of `text` it has read
+// back as it goes (ScanIntoReleasing), and expat, should the text need it, reads `again()`.
+bool ParseXmlReleasing(XmlDocument& document, std::string text, const std::function<std::string()>& again,
+                       std::string& error);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // The two readers behind ParseInto, each open to tests that check one against the other.
 #include "xml_tree.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -10,6 +11,11 @@ namespace engine {
 // read straight from the text. False, with nothing appended, for any other text, well-formed or
 // not: that is for expat to read or refuse.
 bool ScanInto(Node parent, std::string_view text);
+
+// ScanInto for text read only this once: the pages of `text` it has read past are given back to
+// the system as it goes, for the tree it builds to reuse instead of fresh ones. Whatever the
+// outcome, `text` no longer holds what it held (stretches of it read as zeros).
+bool ScanIntoReleasing(Node parent, std::string& text);
 
 // ParseInto by expat alone.
 ParseResult ReadWithExpat(Node parent, std::string_view text);

@@ -1,5 +1,7 @@
 #include "xml_reading.h"
 
+#include "huge_pages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -95,11 +97,14 @@ bool IsXmlCharacter(uint32_t c) {
 // type. It gives up (false) on anything else or anything not well-formed, leaving that to expat.
 class XmlScanner {
 public:
-    explicit XmlScanner(Node parent) : tree_(*parent.tree_), top_(parent.index_), current_(parent.index_) {}
+    // With `release_read`, the pages of the text read past are given back as the scan goes.
+    XmlScanner(Node parent, bool release_read)
+        : tree_(*parent.tree_), top_(parent.index_), current_(parent.index_), release_read_(release_read) {}
 
     bool Scan(std::string_view text) {
         p_ = reinterpret_cast<const unsigned char*>(text.data());
         end_ = p_ + text.size();
+        released_ = text.data();
         if (Left() >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) p_ += 3;
         if (Left() >= 6 && std::memcmp(p_, "<?xml", 5) == 0 && IsSpace(static_cast<char>(p_[5]))) {
             if (!Declaration()) return false;
@@ -114,7 +119,10 @@ public:
                 if (!Text()) return false;
                 if (p_ == end_) return false;  // an element left open
             }
-            // At '<'.
+            // At '<', with nothing before it still in use.
+            if (release_read_ && static_cast<size_t>(reinterpret_cast<const char*>(p_) - released_) >= kReleaseStep) {
+                released_ = ReleasePages(released_, static_cast<size_t>(reinterpret_cast<const char*>(p_) - released_));
+            }
             if (Left() < 2) return false;
             const unsigned char next = p_[1];
             if (next == '/') {
@@ -546,15 +554,27 @@ private:
         const char* text = nullptr;
     };
     std::array<CachedName, 64> names_{};
+    // Read text is given back in steps of this much, a few calls for a part of hundreds of MB.
+    static constexpr size_t kReleaseStep = size_t{8} << 20;
+    const bool release_read_;
+    const char* released_ = nullptr;  // where the text not yet given back starts
     uint32_t stamp_ = 0;
 };
 
-bool ScanInto(Node parent, std::string_view text) {
+namespace {
+
+bool Scan(Node parent, std::string_view text, bool release_read) {
     const Node before_last = parent.last_child();
-    XmlScanner scanner(parent);
+    XmlScanner scanner(parent, release_read);
     if (scanner.Scan(text)) return true;
     scanner.TakeBack(before_last);
     return false;
 }
+
+} // namespace
+
+bool ScanInto(Node parent, std::string_view text) { return Scan(parent, text, false); }
+
+bool ScanIntoReleasing(Node parent, std::string& text) { return Scan(parent, text, true); }
 
 } // namespace engine

@@ -231,6 +231,22 @@ TEST_F(HostilePackageTest, ADeclaredSizeOtherThanTheTrueOneChangesNothing) {
     EXPECT_THAT(LoadMessage(file_), ::testing::StartsWith(file_.string() + ": damaged package: entry \"word/document.xml\": "));
 }
 
+// A long main part the scanner gives up on late, after giving back the pages it had read, is
+// read again from the file by expat: what loads is the whole part, and a fault that late is
+// reported in expat's words.
+TEST_F(HostilePackageTest, ALongMainPartGivenUpOnLateIsReadAgainFromTheFile) {
+    std::string body;
+    size_t paragraphs = 0;
+    for (; body.size() < (size_t{12} << 20); ++paragraphs) body += P("\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82");
+    raw_zip::Write(file_, raw_zip::MinimalPackage(body + "<w:p><w:r><\xD0\xB6/><w:t>last</w:t></w:r></w:p>"));
+    const std::vector<std::string> outline = Document::Load(file_)->Outline();
+    ASSERT_EQ(outline.size(), paragraphs + 1);
+    EXPECT_EQ(outline.front(), "P \xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82");
+    EXPECT_EQ(outline.back(), "P last");
+    raw_zip::Write(file_, raw_zip::MinimalPackage(body + "<w:p>"));
+    EXPECT_THAT(LoadMessage(file_), ::testing::StartsWith(file_.string() + ": word/document.xml is not well-formed XML: mismatched tag at offset "));
+}
+
 // An entry whose bytes do not give the checksum its headers record is damaged, stored or
 // deflated.
 TEST_F(HostilePackageTest, AnEntryWhoseChecksumDiffersIsDamaged) {

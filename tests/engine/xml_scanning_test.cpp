@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,30 @@ TEST(XmlScanning, OtherFormsAndFaultsAreLeftToExpat) {
             EXPECT_TRUE(engine::SameTree(declined, read)) << c.xml;
         }
     }
+}
+
+// A long part read only once: the scan gives back the pages it has read past, builds the tree
+// ParseXml builds, and when it gives up late, expat reads the text had again, never what is
+// left of the first.
+TEST(XmlScanning, APartReadOnceGivesItsPagesBackAndIsStillReadWhole) {
+    std::string xml = "<w:document><w:body>";
+    while (xml.size() < (size_t{12} << 20)) xml += "<w:p><w:r><w:t>\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</w:t></w:r></w:p>";
+    for (const std::string end : {"</w:body></w:document>", "<\xD0\xB6/></w:body></w:document>", "<w:p></w:body></w:document>"}) {
+        const std::string whole = xml + end;
+        XmlDocument expected, got;
+        std::string expected_error, error;
+        const bool expected_ok = engine::ParseXml(expected, whole, expected_error);
+        int read_again = 0;
+        const bool ok = engine::ParseXmlReleasing(got, whole, [&] { ++read_again; return whole; }, error);
+        EXPECT_EQ(ok, expected_ok) << end;
+        EXPECT_EQ(error, expected_error) << end;
+        EXPECT_TRUE(engine::SameTree(got, expected)) << end;
+        EXPECT_EQ(read_again, end[1] == '/' ? 0 : 1) << end;
+    }
+    std::string text = xml + "</w:body></w:document>";
+    XmlDocument scanned;
+    ASSERT_TRUE(engine::ScanIntoReleasing(scanned, text));
+    EXPECT_GE(static_cast<size_t>(std::count(text.begin(), text.end(), '\0')), size_t{2} << 20);
 }
 
 TEST(XmlScanning, ScannedIntoAnElementFollowsItsChildren) {
