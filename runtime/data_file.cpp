@@ -105,8 +105,12 @@ std::string DataFile::NextLine() {
     if (stop == std::string::npos) stop = text_.size();
     std::string line;
     line.reserve(stop - next_);
-    for (std::size_t i = next_; i < stop; ++i) {
-        if (text_[i] != '\r') line += text_[i];
+    // Copied a stretch between CRs at a time; the search for a CR never passes the line's end.
+    for (std::size_t i = next_; i < stop;) {
+        const void* cr = std::memchr(text_.data() + i, '\r', stop - i);
+        const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data()) : stop;
+        line.append(text_, i, end - i);
+        i = end + 1;
     }
     next_ = after;
     return ansi_ ? DecodeAnsiCodePage(line) : line;

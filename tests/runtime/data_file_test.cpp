@@ -39,6 +39,7 @@ TEST(DataFileLines, ReadsLinesByTheLineGrammar) {
         {"CRLF", "a\r\nb\r\n", {{"a", false}, {"b", true}, {"", true}}},
         {"lone CR dropped", "a\rb\r\n\rc", {{"ab", false}, {"c", true}, {"", true}}},
         {"CR at the very end", "a\r", {{"a", true}, {"", true}}},
+        {"CRs in a row, and a line of CRs only", "\ra\r\r\rb\r\n\r\r\nc", {{"ab", false}, {"", false}, {"c", true}}},
         {"no trailing line break", "a\nb", {{"a", false}, {"b", true}, {"", true}}},
         {"empty lines", "\n\nx", {{"", false}, {"", false}, {"x", true}}},
         {"0x1A cuts the data", "a\n\x1A" "b\n", {{"a", true}, {"", true}}},
