@@ -10,16 +10,15 @@ namespace engine {
 namespace {
 
 constexpr uintptr_t kSmallPage = 4096;
-constexpr size_t kHugePage = size_t{2} << 20;
 
 // Unmapped address space of `bytes` on a 2 MB boundary, held by a mapping of its own that the
 // caller replaces or keeps; null when refused.
 void* AlignedSpace(size_t bytes) {
-    const size_t spare = kHugePage - kSmallPage;
+    const size_t spare = kHugePageBytes - kSmallPage;
     void* space = mmap(nullptr, bytes + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (space == MAP_FAILED) return nullptr;
     const uintptr_t at = reinterpret_cast<uintptr_t>(space);
-    const uintptr_t aligned = (at + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+    const uintptr_t aligned = (at + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
     if (aligned > at) munmap(space, aligned - at);
     if (const size_t tail = at + bytes + spare - (aligned + bytes)) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     return reinterpret_cast<void*>(aligned);
@@ -30,7 +29,7 @@ size_t WholePages(size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage
 } // namespace
 
 void AdviseHugePages(void* start, size_t bytes) {
-    if (bytes < kHugePage) return;
+    if (bytes < kHugePageBytes) return;
     const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kSmallPage - 1) & ~(kSmallPage - 1);
     const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kSmallPage - 1);
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
@@ -65,8 +64,8 @@ void* RemapPages(void* start, size_t had, size_t bytes) {
 }
 
 const char* ReleasePages(const char* start, size_t bytes) {
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(uintptr_t{kHugePage} - 1);
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(uintptr_t{kHugePageBytes} - 1);
     if (to <= from) return start;
     madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
     return reinterpret_cast<const char*>(to);

@@ -3,6 +3,9 @@
 
 namespace engine {
 
+// The size of a huge page, which the mappings below start on.
+inline constexpr size_t kHugePageBytes = size_t{2} << 20;
+
 // Asks the kernel to back a large block with huge pages, so that filling it takes a fault per
 // two megabytes instead of one per four kilobytes; a hint, ignored for blocks under 2 MB.
 void AdviseHugePages(void* start, size_t bytes);

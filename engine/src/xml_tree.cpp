@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-
 namespace engine {
 
 namespace xml_detail {
@@ -31,7 +30,6 @@ constexpr size_t kMappedFrom = SIZE_MAX;
 #else
 constexpr size_t kMappedFrom = size_t{256} << 10;
 #endif
-constexpr size_t kHugePageBytes = size_t{2} << 20;
 
 template <typename Record>
 void Grow(Record*& array, uint32_t& capacity) {
@@ -192,7 +190,7 @@ char* Tree::Reserve(size_t bytes, uint32_t& handle) {
         fill_ = block;
         room_ = size;
         // Blocks double while the heap's; the first one of pages of its own is a whole page.
-        next_block_ = next_block_ * 2 < kMappedFrom ? next_block_ * 2 : kPageBytes;
+        next_block_ = next_block_ * 2 < kMappedFrom ? std::min<size_t>(next_block_ * 2, kPageBytes) : kPageBytes;
     }
     char* at = fill_;
     handle = fill_handle_;
