@@ -153,7 +153,15 @@ TEST(XmlScanning, OtherFormsAndFaultsAreLeftToExpat) {
 TEST(XmlScanning, APartReadOnceGivesItsPagesBackAndIsStillReadWhole) {
     std::string xml = "<w:document><w:body>";
     while (xml.size() < (size_t{12} << 20)) xml += "<w:p><w:r><w:t>\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</w:t></w:r></w:p>";
-    for (const std::string end : {"</w:body></w:document>", "<\xD0\xB6/></w:body></w:document>", "<w:p></w:body></w:document>"}) {
+    const struct {
+        std::string end;
+        int read_again;  // 1 where the scanner gives up: a non-ASCII name, a fault
+    } cases[] = {
+        {"</w:body></w:document>", 0},
+        {"<\xD0\xB6/></w:body></w:document>", 1},
+        {"<w:p></w:body></w:document>", 1},
+    };
+    for (const auto& [end, expected_read_again] : cases) {
         const std::string whole = xml + end;
         XmlDocument expected, got;
         std::string expected_error, error;
@@ -163,7 +171,7 @@ TEST(XmlScanning, APartReadOnceGivesItsPagesBackAndIsStillReadWhole) {
         EXPECT_EQ(ok, expected_ok) << end;
         EXPECT_EQ(error, expected_error) << end;
         EXPECT_TRUE(engine::SameTree(got, expected)) << end;
-        EXPECT_EQ(read_again, end[1] == '/' ? 0 : 1) << end;
+        EXPECT_EQ(read_again, expected_read_again) << end;
     }
     std::string text = xml + "</w:body></w:document>";
     XmlDocument scanned;
