@@ -1,9 +1,10 @@
 #pragma once
-// Parts compressed by the engine for writing, at level 6, as raw deflate streams the zip takes
-// as they are: bytes held whole by libdeflate, a serialized part by zlib as it is written (on
-// Word's XML both take about the same time for the same size, and the text is never held).
+// Parts compressed by the engine for writing, by libdeflate at level 6, as raw deflate streams
+// the zip takes as they are: bytes held whole in one call, a serialized part a chunk at a time
+// as it is written, so that its text is never held whole.
 #include "xml_tree.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,39 @@ struct DeflatedBytes {
 // Compresses `data`; an empty input gives the stream of an empty entry. Throws std::bad_alloc
 // when memory runs out.
 DeflatedBytes Deflate(std::string_view data);
-// Serializes a part as Serialize does (xml.h) and compresses it piece by piece; the text is
+// Serializes a part as Serialize does (xml.h) and compresses it chunk by chunk; the text is
 // never held whole. Throws std::bad_alloc when memory runs out.
 DeflatedBytes DeflateXml(const XmlDocument& document);
+
+// The chunk a part's text is compressed in: large enough that starting each chunk without the
+// previous one's window costs under 1% in size.
+inline constexpr size_t kDeflateChunkBytes = size_t{8} << 20;
+
+// Compresses text written to it piece by piece: each chunk of `chunk_bytes` on its own, the
+// chunks' streams joined into one (libdeflate takes only whole buffers, and is two to three
+// times zlib's speed at the same level). Throws std::bad_alloc when memory runs out.
+class DeflatingWriter : public XmlWriter {
+public:
+    explicit DeflatingWriter(size_t chunk_bytes = kDeflateChunkBytes);
+    DeflatingWriter(const DeflatingWriter&) = delete;
+    DeflatingWriter& operator=(const DeflatingWriter&) = delete;
+    ~DeflatingWriter() override;
+
+    void write(const void* data, size_t size) override;
+    // The whole stream; nothing written gives the stream of an empty entry.
+    DeflatedBytes Finish();
+
+private:
+    void CompressChunk();
+
+    size_t chunk_bytes_;
+    size_t room_bytes_;  // what the worst case of a chunk compresses to
+    char* chunk_ = nullptr;
+    char* room_ = nullptr;
+    size_t used_ = 0;
+    size_t last_stream_ = 0;  // where the last chunk's stream starts, still final
+    bool any_chunk_ = false;
+    DeflatedBytes deflated_;
+};
 
 } // namespace engine

@@ -12,7 +12,9 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 using namespace engine_test;
 using engine::Document;
@@ -92,6 +94,37 @@ TEST(PackageWriting, ALargePartIsWrittenWhole) {
     const std::string saved = EntryOf(ReadZip(dir / "out.docx"), "word/document.xml");
     EXPECT_GT(saved.size(), size_t{2} << 20);  // many pieces of serialized text, each compressed as it came
     EXPECT_EQ(saved, document->MainPartXml());
+}
+
+// Text compressed a chunk at a time inflates as one stream to what was written, however the
+// chunks end: on any bit of their last byte, in stored blocks (noise), amid a piece written whole.
+TEST(DeflatingWriter, JoinsItsChunksIntoOneStream) {
+    std::mt19937 random(7);
+    std::string noise(200'000, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string xml;
+    for (int i = 0; i < 20'000; ++i) xml += "<w:t>" + std::to_string(i * 7919 % 1009) + "</w:t>";
+    const struct {
+        size_t chunk;
+        std::string text;
+    } cases[] = {
+        {1, "ab"},
+        {7, xml.substr(0, 20'000)},
+        {1000, xml.substr(0, 60'000)},
+        {4096, noise},
+        {100'000, noise + xml + noise},
+        {1 << 20, xml},
+    };
+    for (const auto& c : cases) {
+        for (const size_t piece : {size_t{777}, c.text.size()}) {
+            engine::DeflatingWriter writer(c.chunk);
+            for (size_t at = 0; at < c.text.size(); at += piece) writer.write(c.text.data() + at, std::min(piece, c.text.size() - at));
+            const engine::DeflatedBytes deflated = writer.Finish();
+            EXPECT_EQ(deflated.crc, raw_zip::Crc(c.text));
+            EXPECT_EQ(Inflate(deflated), c.text) << "chunk " << c.chunk << ", piece " << piece;
+        }
+    }
+    EXPECT_EQ(Inflate(engine::DeflatingWriter(16).Finish()), "");
 }
 
 TEST(DeflatedBytes, InflateToWhatWasGivenWithItsChecksum) {
