@@ -15,6 +15,9 @@ namespace data_file { void FuzzOne(const std::uint8_t* data, std::size_t size); 
 // The package loader: the input as a package file, loaded, saved, and the saved copy loaded again.
 namespace package { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 
+// The engine's chunked compressor: the input compressed a chunk at a time and inflated again.
+namespace deflate { void FuzzOne(const std::uint8_t* data, std::size_t size); }
+
 // The engine's XML tree: the input parsed, written, read back and written again, its root
 // copied and the copy removed.
 namespace xml_tree { void FuzzOne(const std::uint8_t* data, std::size_t size); }

@@ -22,7 +22,7 @@ done
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_file package xml_tree plan_text repeated_blocks refined_lots party_details_lot row_sections)
+[ ${#targets[@]} -gt 0 ] || targets=(data_file package deflate xml_tree plan_text repeated_blocks refined_lots party_details_lot row_sections)
 
 bash scripts/setup.sh cmake make clang libclang-rt-14-dev pkg-config libpugixml-dev libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DFILL_FUZZ=ON -DBUILD_TESTING=OFF \
@@ -37,7 +37,7 @@ seeds_of() {
     case $1 in
         data_file) ls examples/*/*.txt ;;
         package) ls examples/*/*.doc; ls "$corpus"/*.docx 2>/dev/null || true ;;
-        xml_tree) ls fuzz/xml_tree_seeds/* ;;
+        xml_tree | deflate) ls fuzz/xml_tree_seeds/* ;;
         *) ls "examples/$1"/*.txt ;;
     esac
     ls "tests/fuzz-regressions/$1"/* 2>/dev/null || true
@@ -55,7 +55,7 @@ for target in "${targets[@]}"; do
     dictionary=()
     case $target in
         package) ;;
-        xml_tree) dictionary=(-dict="$PWD/fuzz/xml.dict") ;;
+        xml_tree | deflate) dictionary=(-dict="$PWD/fuzz/xml.dict") ;;
         *) dictionary=(-dict="$PWD/fuzz/data_file.dict") ;;
     esac
     limits=()
