@@ -5,24 +5,35 @@
 #include "messages/translation.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace fill {
 
 namespace {
 
-// Runs one engine call, turning an engine failure into the Word call's error.
-template <class Call>
-auto Calling(const std::string& name, Call&& call) -> decltype(call())
+// Runs one engine call, turning an engine failure into the Word call's error. The call's name is
+// text, or what spells it out, asked for only when the call fails.
+template <class Name, class Call>
+auto Calling(const Name& name, Call&& call) -> decltype(call())
 {
     try {
         return call();
     } catch (const engine::Error& error) {
-        throw AutomationError(name, error.what());
+        if constexpr (std::is_invocable_v<const Name&>)
+            throw AutomationError(name(), error.what());
+        else
+            throw AutomationError(std::string(name), error.what());
     }
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
 
 std::string Args(std::initializer_list<int> values)
 {
@@ -48,52 +59,54 @@ public:
     void TypeParagraph() override { Calling("Selection.TypeParagraph", [&] { Get().TypeParagraph(); }); }
     void InsertRowsBelow(int count) override
     {
-        Calling("Selection.InsertRowsBelow(" + Args({count}) + ")", [&] { Get().InsertRowsBelow(count); });
+        Calling([&] { return "Selection.InsertRowsBelow(" + Args({count}) + ")"; },
+                [&] { Get().InsertRowsBelow(count); });
     }
     void InsertRows(int count) override
     {
-        Calling("Selection.InsertRows(" + Args({count}) + ")", [&] { Get().InsertRows(count); });
+        Calling([&] { return "Selection.InsertRows(" + Args({count}) + ")"; }, [&] { Get().InsertRows(count); });
     }
     void SelectRow() override { Calling("Selection.SelectRow", [&] { Get().SelectRow(); }); }
     void MoveDown(WdUnit unit, int count, WdExtend extend) override
     {
-        Calling(MoveName("MoveDown", unit, count, extend),
+        Calling([&] { return MoveName("MoveDown", unit, count, extend); },
                 [&] { Get().MoveDown(ToEngine(unit), count, extend == WdExtend::Extend); });
     }
     void MoveUp(WdUnit unit, int count, WdExtend extend) override
     {
-        Calling(MoveName("MoveUp", unit, count, extend),
+        Calling([&] { return MoveName("MoveUp", unit, count, extend); },
                 [&] { Get().MoveUp(ToEngine(unit), count, extend == WdExtend::Extend); });
     }
     void MoveRight(WdUnit unit, int count, WdExtend extend) override
     {
-        Calling(MoveName("MoveRight", unit, count, extend),
+        Calling([&] { return MoveName("MoveRight", unit, count, extend); },
                 [&] { Get().MoveRight(ToEngine(unit), count, extend == WdExtend::Extend); });
     }
     void MoveEnd(WdUnit unit, int count) override
     {
-        Calling("Selection.MoveEnd(" + Args({static_cast<int>(unit), count}) + ")",
+        Calling([&] { return "Selection.MoveEnd(" + Args({static_cast<int>(unit), count}) + ")"; },
                 [&] { Get().MoveEnd(ToEngine(unit), count); });
     }
     void EndKey(WdUnit unit) override
     {
-        Calling("Selection.EndKey(" + Args({static_cast<int>(unit)}) + ")", [&] { Get().EndKey(ToEngine(unit)); });
+        Calling([&] { return "Selection.EndKey(" + Args({static_cast<int>(unit)}) + ")"; },
+                [&] { Get().EndKey(ToEngine(unit)); });
     }
     void Collapse(WdCollapse direction) override
     {
-        Calling("Selection.Collapse(" + Args({static_cast<int>(direction)}) + ")",
+        Calling([&] { return "Selection.Collapse(" + Args({static_cast<int>(direction)}) + ")"; },
                 [&] { Get().Collapse(direction == WdCollapse::Start); });
     }
     void Delete(WdUnit unit, int count) override
     {
-        Calling("Selection.Delete(" + Args({static_cast<int>(unit), count}) + ")",
+        Calling([&] { return "Selection.Delete(" + Args({static_cast<int>(unit), count}) + ")"; },
                 [&] { Get().Delete(ToEngine(unit), count); });
     }
     void Copy() override { Calling("Selection.Copy", [&] { Get().Copy(); }); }
     void Paste() override { Calling("Selection.Paste", [&] { Get().Paste(); }); }
     void PasteAndFormat(int type) override
     {
-        Calling("Selection.PasteAndFormat(" + Args({type}) + ")", [&] { Get().PasteAndFormat(type); });
+        Calling([&] { return "Selection.PasteAndFormat(" + Args({type}) + ")"; }, [&] { Get().PasteAndFormat(type); });
     }
     void WholeStory() override { Calling("Selection.WholeStory", [&] { Get().WholeStory(); }); }
     void SetFontSubscript(int value) override
@@ -106,7 +119,7 @@ public:
     }
     void InsertSymbol(int character_number, std::string_view font, bool unicode) override
     {
-        Calling("Selection.InsertSymbol(" + Args({character_number}) + ", " + Quoted(font) + ")",
+        Calling([&] { return "Selection.InsertSymbol(" + Args({character_number}) + ", " + Quoted(font) + ")"; },
                 [&] { Get().InsertSymbol(character_number, font, unicode); });
     }
 
@@ -132,29 +145,30 @@ public:
     void Select() override { Calling("ActiveDocument.Select", [&] { document_.Select(); }); }
     bool BookmarksExists(std::string_view name) override
     {
-        return Calling("Bookmarks.Exists(" + Quoted(name) + ")", [&] { return document_.BookmarkExists(name); });
+        return Calling([&] { return "Bookmarks.Exists(" + Quoted(name) + ")"; },
+                [&] { return document_.BookmarkExists(name); });
     }
     void BookmarkRangeInsertAfter(std::string_view name, std::string_view text) override
     {
-        Calling("Bookmarks.Item(" + Quoted(name) + ").Range.InsertAfter",
+        Calling([&] { return "Bookmarks.Item(" + Quoted(name) + ").Range.InsertAfter"; },
                 [&] { document_.BookmarkInsertAfter(name, text); });
     }
     void BookmarkSelect(std::string_view name) override
     {
-        Calling("Bookmarks.Item(" + Quoted(name) + ").Select", [&] { document_.SelectBookmark(name); });
+        Calling([&] { return "Bookmarks.Item(" + Quoted(name) + ").Select"; }, [&] { document_.SelectBookmark(name); });
     }
     void TableSelect(int table) override
     {
-        Calling("Tables.Item(" + Args({table}) + ").Select", [&] { document_.SelectTable(table); });
+        Calling([&] { return "Tables.Item(" + Args({table}) + ").Select"; }, [&] { document_.SelectTable(table); });
     }
     void TableCellSelect(int table, int row, int column) override
     {
-        Calling("Tables.Item(" + Args({table}) + ").Cell(" + Args({row, column}) + ").Select",
+        Calling([&] { return "Tables.Item(" + Args({table}) + ").Cell(" + Args({row, column}) + ").Select"; },
                 [&] { document_.SelectCell(table, row, column); });
     }
     int TableRowsCount(int table) override
     {
-        return Calling("Tables.Item(" + Args({table}) + ").Rows.Count",
+        return Calling([&] { return "Tables.Item(" + Args({table}) + ").Rows.Count"; },
                        [&] { return document_.TableRowCount(table); });
     }
 

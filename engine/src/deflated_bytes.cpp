@@ -1,6 +1,5 @@
 #include "deflated_bytes.h"
 
-#include "huge_pages.h"
 #include "xml.h"
 
 #include <libdeflate.h>
@@ -118,31 +117,16 @@ DeflatedBytes Deflate(std::string_view data) {
     return deflated;
 }
 
-DeflatingWriter::DeflatingWriter(size_t chunk_bytes)
-    : chunk_bytes_(chunk_bytes > 0 ? chunk_bytes : 1),
-      room_bytes_(libdeflate_deflate_compress_bound(Compressor(), chunk_bytes_)) {
-    // Mappings of their own: only the pages a part's text and its stream reach are touched.
-    chunk_ = static_cast<char*>(MapPages(chunk_bytes_));
-    try {
-        room_ = static_cast<char*>(MapPages(room_bytes_));
-    } catch (...) {
-        UnmapPages(chunk_, chunk_bytes_);
-        throw;
-    }
-}
-
-DeflatingWriter::~DeflatingWriter() {
-    UnmapPages(chunk_, chunk_bytes_);
-    UnmapPages(room_, room_bytes_);
-}
+DeflatingWriter::DeflatingWriter(size_t chunk_bytes) : chunk_bytes_(chunk_bytes > 0 ? chunk_bytes : 1) {}
 
 void DeflatingWriter::write(const void* data, size_t size) {
     deflated_.crc = libdeflate_crc32(deflated_.crc, data, size);
     deflated_.size += size;
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const size_t piece = std::min(size, chunk_bytes_ - used_);
-        std::memcpy(chunk_ + used_, bytes, piece);
+        if (used_ == capacity_) Grow();
+        const size_t piece = std::min(size, capacity_ - used_);
+        std::memcpy(chunk_.get() + used_, bytes, piece);
         used_ += piece;
         bytes += piece;
         size -= piece;
@@ -155,12 +139,32 @@ DeflatedBytes DeflatingWriter::Finish() {
     return std::move(deflated_);
 }
 
+void DeflatingWriter::Grow() {
+    const size_t grown = std::min(chunk_bytes_, std::max<size_t>(capacity_ * 4, 64 * 1024));
+    char* moved = static_cast<char*>(std::realloc(chunk_.get(), grown));
+    if (!moved) throw std::bad_alloc();
+    chunk_.release();
+    chunk_.reset(moved);
+    capacity_ = grown;
+}
+
 void DeflatingWriter::CompressChunk() {
     if (any_chunk_) OpenLastStream(deflated_.stream, last_stream_);
-    const size_t written = libdeflate_deflate_compress(Compressor(), chunk_, used_, room_, room_bytes_);
+    libdeflate_compressor* compressor = Compressor();
+    // Room for the worst case is only address space: the pages the stream does not reach are
+    // never touched.
+    if (const size_t bound = libdeflate_deflate_compress_bound(compressor, used_); bound > room_bytes_) {
+        room_.reset();
+        room_bytes_ = 0;
+        room_.reset(static_cast<char*>(std::malloc(bound)));
+        if (!room_) throw std::bad_alloc();
+        room_bytes_ = bound;
+    }
+    const char* text = chunk_ ? chunk_.get() : "";  // nothing was written at all
+    const size_t written = libdeflate_deflate_compress(compressor, text, used_, room_.get(), room_bytes_);
     if (written == 0) throw std::bad_alloc();  // cannot happen with the bound's room
     last_stream_ = deflated_.stream.size();
-    deflated_.stream.append(room_, written);
+    deflated_.stream.append(room_.get(), written);
     any_chunk_ = true;
     used_ = 0;
 }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,9 +27,9 @@ DeflatedBytes Deflate(std::string_view data);
 // never held whole. Throws std::bad_alloc when memory runs out.
 DeflatedBytes DeflateXml(const XmlDocument& document);
 
-// The chunk a part's text is compressed in: large enough that starting each chunk without the
-// previous one's window costs under 1% in size.
-inline constexpr size_t kDeflateChunkBytes = size_t{8} << 20;
+// The most of a part's text held at once for compressing: large enough that starting each
+// chunk without the previous one's window costs about 1% in size.
+inline constexpr size_t kDeflateChunkBytes = size_t{4} << 20;
 
 // Compresses text written to it piece by piece: each chunk of `chunk_bytes` on its own, the
 // chunks' streams joined into one (libdeflate takes only whole buffers, and is two to three
@@ -35,22 +37,26 @@ inline constexpr size_t kDeflateChunkBytes = size_t{8} << 20;
 class DeflatingWriter : public XmlWriter {
 public:
     explicit DeflatingWriter(size_t chunk_bytes = kDeflateChunkBytes);
-    DeflatingWriter(const DeflatingWriter&) = delete;
-    DeflatingWriter& operator=(const DeflatingWriter&) = delete;
-    ~DeflatingWriter() override;
 
     void write(const void* data, size_t size) override;
     // The whole stream; nothing written gives the stream of an empty entry.
     DeflatedBytes Finish();
 
 private:
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    using Bytes = std::unique_ptr<char, FreeBytes>;
+
+    void Grow();
     void CompressChunk();
 
     size_t chunk_bytes_;
-    size_t room_bytes_;  // what the worst case of a chunk compresses to
-    char* chunk_ = nullptr;
-    char* room_ = nullptr;
+    Bytes chunk_;  // grown as the text comes, so that a small part holds no more than itself
+    size_t capacity_ = 0;
     size_t used_ = 0;
+    Bytes room_;  // what the worst case of the chunk compresses to
+    size_t room_bytes_ = 0;
     size_t last_stream_ = 0;  // where the last chunk's stream starts, still final
     bool any_chunk_ = false;
     DeflatedBytes deflated_;

@@ -56,8 +56,10 @@ namespace {
 void AsRunProperties(Node copy) {
     // Renaming a name shared with the source would allocate one of its own.
     if (!SameName(copy.name(), "w:rPr")) copy.set_name("w:rPr");
-    for (const char* name : {"w:ins", "w:del", "w:moveFrom", "w:moveTo"}) {
-        while (Node c = copy.child(name)) copy.remove_child(c);
+    for (Node c = copy.first_child(); c;) {
+        const Node next = c.next_sibling();
+        if (Is(c, "w:ins") || Is(c, "w:del") || Is(c, "w:moveFrom") || Is(c, "w:moveTo")) copy.remove_child(c);
+        c = next;
     }
 }
 
@@ -103,6 +105,7 @@ RunProps PropsAt(Node p, int offset) { return RunProps(PropsSourceAt(p, offset))
 RunProps BorrowedPropsAt(Node p, int offset) { return RunProps::Borrowing(PropsSourceAt(p, offset)); }
 
 void ApplyVertOverride(Node run, const VertOverride& override) {
+    if (override.Empty()) return;
     if (override.subscript == true) {
         SetVertAlign(run, "subscript");
     } else if (override.superscript == true) {

@@ -26,13 +26,20 @@ struct Insertion {
 Insertion ReplaceSelection(DocumentImpl& document) {
     SelectionState& s = document.selection_;
     if (s.cells) {
-        std::vector<Node> cells = SelectedCells(s.block);
+        // A single selected cell is found without listing the block.
+        const CellBlock& block = s.block;
+        std::vector<Node> cells;
+        Node only;
+        if (block.kind == CellKind::Cell && block.first_row == block.last_row && block.first_col == block.last_col)
+            only = CellAt(block.first_row, block.first_col);
+        if (!only && (cells = SelectedCells(block)).size() == 1) only = cells.front();
         // Typing into one empty cell: nothing to clear, and the look is its paragraph mark's.
-        if (Node paragraph = cells.size() == 1 ? EmptyCellParagraph(cells.front()) : Node{}) {
+        if (Node paragraph = only ? EmptyCellParagraph(only) : Node{}) {
             document.Touch();
             // Nothing is removed before the text goes in, so the mark's properties serve as they are.
             return {{paragraph, 0}, RunProps::Borrowing(paragraph.child("w:pPr").child("w:rPr"))};
         }
+        if (cells.empty()) cells = SelectedCells(block);
         Insertion insertion{{}, CellProps(cells.front())};
         for (size_t i = 1; i < cells.size(); ++i) ClearCell(document, cells[i]);
         insertion.at = {ClearCell(document, cells.front()), 0};
