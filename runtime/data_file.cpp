@@ -22,6 +22,8 @@ using messages::TrContext;
 namespace {
 
 constexpr char kEndOfData = '\x1A';
+// How much read text gathers before its pages are given back.
+constexpr std::size_t kGiveBackStep = std::size_t{8} << 20;
 constexpr char32_t kEndMarker = U'#';
 
 // Decodes the character starting at `pos` and moves `pos` past it. The text is valid UTF-8 once
@@ -113,6 +115,10 @@ std::string DataFile::NextLine() {
         i = end + 1;
     }
     next_ = after;
+    // Reading only goes forward: what is read gives its pages back, a stretch at a time, for the
+    // document's memory to reuse.
+    if (next_ - given_back_ >= kGiveBackStep)
+        given_back_ = static_cast<std::size_t>(GiveBackPages(text_.data() + given_back_, next_ - given_back_) - text_.data());
     return ansi_ ? DecodeAnsiCodePage(line) : line;
 }
 

@@ -61,6 +61,7 @@ private:
     bool ansi_ = false;  // the lines are in the ANSI code page, not UTF-8
     std::string name_;
     std::size_t next_ = 0;
+    std::size_t given_back_ = 0;  // the bytes before it are read and their pages given back
     std::string current_;
     int line_number_ = 0;
     int current_line_number_ = 0;

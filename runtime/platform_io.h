@@ -1,8 +1,8 @@
 #pragma once
 // What data-file reading does differently per platform: opening a file by its path (wide on
 // Windows, so any folder or file name works), reading text that is not UTF-8 in the ANSI code
-// page (Windows-1251 on Linux, the machine's ANSI code page on Windows), and asking for large
-// pages for a large file's bytes.
+// page (Windows-1251 on Linux, the machine's ANSI code page on Windows), asking for large
+// pages for a large file's bytes and giving back those already read.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -21,5 +21,10 @@ std::string DecodeAnsiCodePage(std::string_view bytes);
 // it take a fault per two megabytes instead of one per four kilobytes; does nothing for a block
 // under 2 MB or where the platform has no such hint.
 void AdviseHugePages(char* start, std::size_t bytes);
+
+// Gives the whole 2 MB stretches inside a block back to the system, so that memory asked for
+// next reuses them; they read as zeros afterwards. Returns the end of what it gave back (`start`
+// when nothing was whole, or where the platform keeps them).
+char* GiveBackPages(char* start, std::size_t bytes);
 
 } // namespace fill

@@ -92,4 +92,13 @@ void AdviseHugePages(char* start, std::size_t bytes) {
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+char* GiveBackPages(char* start, std::size_t bytes) {
+    constexpr std::uintptr_t kStretch = std::uintptr_t{2} << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + kStretch - 1) & ~(kStretch - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kStretch - 1);
+    if (to <= from) return start;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    return reinterpret_cast<char*>(to);
+}
+
 } // namespace fill

@@ -32,4 +32,7 @@ std::string DecodeAnsiCodePage(std::string_view bytes)
 // Large pages on Windows need a privilege a user's account does not hold.
 void AdviseHugePages(char*, std::size_t) {}
 
+// The pages stay: a file's bytes are small beside what Word itself holds.
+char* GiveBackPages(char* start, std::size_t) { return start; }
+
 } // namespace fill

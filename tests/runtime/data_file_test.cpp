@@ -63,6 +63,23 @@ TEST(DataFileLines, ReadsLinesByTheLineGrammar) {
     }
 }
 
+// A file of many megabytes gives back the pages of what it has read as it goes; every line,
+// however it lies across the stretches given back, still reads whole.
+TEST(DataFileLines, ALargeFileReadsEveryLineWhileGivingBackWhatItRead) {
+    std::vector<std::string> lines;
+    std::string bytes;
+    for (int i = 0; bytes.size() < (std::size_t{26} << 20); ++i) {
+        lines.push_back("record " + std::to_string(i) + ";" + std::string(i * 7919 % 4099, static_cast<char>('a' + i % 26)));
+        bytes += lines.back() + "\r\n";
+    }
+    DataFile file = Data(std::move(bytes));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = file.ReadValue();
+        if (line != lines[i]) FAIL() << "line " << i + 1 << " reads \"" << line.substr(0, 40) << "\"";
+    }
+    EXPECT_TRUE(file.AtEnd());
+}
+
 TEST(DataFileLines, ReadValueLeavesTheCurrentLineAlone) {
     DataFile file = Data("\nvalue\nnext\n");
     EXPECT_EQ(file.Current(), "");
