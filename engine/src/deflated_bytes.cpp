@@ -23,11 +23,6 @@ struct FreeCompressor {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-struct FreeBytes {
-    void operator()(char* bytes) const { std::free(bytes); }
-};
-using MallocBytes = std::unique_ptr<char, FreeBytes>;
-
 // The thread's compressor, made on first use and kept: making one (its tables take 650 KB)
 // costs more than compressing a small part.
 libdeflate_compressor* Compressor() {

@@ -27,6 +27,12 @@ DeflatedBytes Deflate(std::string_view data);
 // never held whole. Throws std::bad_alloc when memory runs out.
 DeflatedBytes DeflateXml(const XmlDocument& document);
 
+// Bytes from malloc, freed on every way out.
+struct FreeBytes {
+    void operator()(char* bytes) const { std::free(bytes); }
+};
+using MallocBytes = std::unique_ptr<char, FreeBytes>;
+
 // The most of a part's text held at once for compressing: large enough that starting each
 // chunk without the previous one's window costs about 1% in size.
 inline constexpr size_t kDeflateChunkBytes = size_t{4} << 20;
@@ -43,19 +49,14 @@ public:
     DeflatedBytes Finish();
 
 private:
-    struct FreeBytes {
-        void operator()(char* bytes) const { std::free(bytes); }
-    };
-    using Bytes = std::unique_ptr<char, FreeBytes>;
-
     void Grow();
     void CompressChunk();
 
     size_t chunk_bytes_;
-    Bytes chunk_;  // grown as the text comes, so that a small part holds no more than itself
+    MallocBytes chunk_;  // grown as the text comes, so that a small part holds no more than itself
     size_t capacity_ = 0;
     size_t used_ = 0;
-    Bytes room_;  // what the worst case of the chunk compresses to
+    MallocBytes room_;  // what the worst case of the chunk compresses to
     size_t room_bytes_ = 0;
     size_t last_stream_ = 0;  // where the last chunk's stream starts, still final
     bool any_chunk_ = false;
