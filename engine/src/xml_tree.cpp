@@ -157,7 +157,7 @@ void Tree::FreeSubtree(uint32_t node) {
         while (nodes_[at].first_child) at = nodes_[at].first_child;
         NodeRecord& r = nodes_[at];
         const NodeType type = static_cast<NodeType>(r.kind_and_name >> kKindShift);
-        if (type == NodeType::element || type == NodeType::declaration) {
+        if ((type == NodeType::element || type == NodeType::declaration) && !(r.kind_and_name & kSharesAttributes)) {
             for (uint32_t a = r.content; a;) {
                 const uint32_t next = attributes_[a].next;
                 FreeAttribute(a);
@@ -176,6 +176,33 @@ void Tree::FreeSubtree(uint32_t node) {
             at = parent;
         }
     }
+}
+
+uint32_t Tree::FindAttribute(uint32_t element, uint32_t like) const {
+    const uint32_t name = attributes_[like].name & kNameMask;
+    for (uint32_t a = nodes_[element].content; a; a = attributes_[a].next) {
+        if ((attributes_[a].name & kNameMask) == name) return a;
+    }
+    return 0;
+}
+
+void Tree::ShareAttributes(uint32_t element) {
+    NodeRecord& r = nodes_[element];
+    if (r.kind_and_name & kSharesAttributes) return;  // its records are marked already
+    r.kind_and_name |= kSharesAttributes;
+    for (uint32_t a = r.content; a; a = attributes_[a].next) attributes_[a].name |= kSharedAttribute;
+}
+
+void Tree::OwnAttributes(uint32_t element) {
+    if (!(nodes_[element].kind_and_name & kSharesAttributes)) return;
+    // Linked by index: adding an attribute may move the attribute array.
+    uint32_t last = 0;
+    for (uint32_t a = nodes_[element].content; a; a = attributes_[a].next) {
+        const uint32_t copied = NewAttribute(attributes_[a].name & kNameMask, attributes_[a].value);
+        (last ? attributes_[last].next : nodes_[element].content) = copied;
+        last = copied;
+    }
+    nodes_[element].kind_and_name &= ~kSharesAttributes;
 }
 
 char* Tree::Reserve(size_t bytes, uint32_t& handle) {
@@ -253,17 +280,27 @@ bool Named(const char* a, const char* b) {
 
 } // namespace
 
+bool Attribute::Own() {
+    if (!(tree_->AttributeAt(index_).name & xml_detail::kSharedAttribute)) return true;
+    tree_->OwnAttributes(owner_);
+    index_ = tree_->FindAttribute(owner_, index_);
+    head_ = tree_->NodeAt(owner_).content;
+    return index_ != 0;
+}
+
 bool Attribute::set_value(std::string_view value) {
     if (!index_) return false;
     const uint32_t handle = tree_->Store(value);
-    Record().value = handle;
+    if (!Own()) return false;
+    tree_->AttributeAt(index_).value = handle;
     return true;
 }
 
 bool Attribute::set_name(std::string_view name) {
     if (!index_) return false;
     const uint32_t id = tree_->Intern(name);
-    Record().name = id;
+    if (!Own()) return false;
+    tree_->AttributeAt(index_).name = id;
     return true;
 }
 
@@ -302,8 +339,10 @@ Node Node::child(const char* name) const {
 }
 
 Attribute Node::attribute(const char* name) const {
-    for (Attribute a = first_attribute(); a; a = a.next_attribute()) {
-        if (Named(a.name(), name)) return a;
+    if (!index_ || !HoldsAttributes()) return {};
+    const uint32_t head = Record().content;
+    for (uint32_t a = head; a; a = tree_->AttributeAt(a).next) {
+        if (Named(tree_->NameText(tree_->AttributeAt(a).name & xml_detail::kNameMask), name)) return Attribute(tree_, a, index_, head);
     }
     return {};
 }
@@ -312,7 +351,7 @@ bool Node::set_name(std::string_view name) {
     const NodeType t = type();
     if (t != NodeType::element && t != NodeType::pi && t != NodeType::declaration) return false;
     const uint32_t id = tree_->Intern(name);
-    Record().kind_and_name = (static_cast<uint32_t>(t) << xml_detail::kKindShift) | id;
+    Record().kind_and_name = (Record().kind_and_name & ~xml_detail::kNameMask) | id;
     return true;
 }
 
@@ -324,11 +363,12 @@ bool Node::set_value(std::string_view value) {
 }
 
 Attribute Node::AppendRecord(uint32_t name, uint32_t value) {
+    tree_->OwnAttributes(index_);
     const uint32_t fresh = tree_->NewAttribute(name, value);
     uint32_t* link = &Record().content;  // taken after the array may have moved
     while (*link) link = &tree_->AttributeAt(*link).next;
     *link = fresh;
-    return Attribute(tree_, fresh);
+    return Attribute(tree_, fresh, index_, Record().content);
 }
 
 Attribute Node::append_attribute(const char* name) {
@@ -338,17 +378,19 @@ Attribute Node::append_attribute(const char* name) {
 
 Attribute Node::prepend_attribute(const char* name) {
     if (!index_ || !HoldsAttributes()) return {};
-    const uint32_t fresh = tree_->NewAttribute(tree_->Intern(name), 0);
+    const uint32_t id = tree_->Intern(name);
+    tree_->OwnAttributes(index_);
+    const uint32_t fresh = tree_->NewAttribute(id, 0);
     tree_->AttributeAt(fresh).next = Record().content;
     Record().content = fresh;
-    return Attribute(tree_, fresh);
+    return Attribute(tree_, fresh, index_, fresh);
 }
 
 Attribute Node::append_copy(Attribute source) {
     if (!source || !index_ || !HoldsAttributes()) return {};
     if (source.tree_ == tree_) {
         const xml_detail::AttributeRecord copied = source.Record();
-        return AppendRecord(copied.name, copied.value);
+        return AppendRecord(copied.name & xml_detail::kNameMask, copied.value);
     }
     return AppendRecord(tree_->Intern(source.name()), tree_->Store(source.value()));
 }
@@ -439,12 +481,19 @@ public:
         const NodeRecord s = from_.NodeAt(source);
         const NodeType type = static_cast<NodeType>(s.kind_and_name >> xml_detail::kKindShift);
         const uint32_t fresh = to_.NewNode(type, Name(s.kind_and_name & xml_detail::kNameMask));
-        if (type == NodeType::element || type == NodeType::declaration) {
+        if ((type == NodeType::element || type == NodeType::declaration) && same_) {
+            if (s.content) {
+                to_.ShareAttributes(source);
+                NodeRecord& copy = to_.NodeAt(fresh);
+                copy.kind_and_name |= xml_detail::kSharesAttributes;
+                copy.content = s.content;
+            }
+        } else if (type == NodeType::element || type == NodeType::declaration) {
             // Linked by index: adding an attribute may move the attribute array.
             uint32_t last = 0;
             for (uint32_t a = s.content; a; a = from_.AttributeAt(a).next) {
                 const xml_detail::AttributeRecord attribute = from_.AttributeAt(a);
-                const uint32_t copied = to_.NewAttribute(Name(attribute.name), Value(attribute.value));
+                const uint32_t copied = to_.NewAttribute(Name(attribute.name & xml_detail::kNameMask), Value(attribute.value));
                 (last ? to_.AttributeAt(last).next : to_.NodeAt(fresh).content) = copied;
                 last = copied;
             }
@@ -549,7 +598,8 @@ bool Node::remove_child(Node child) {
 }
 
 bool Node::remove_attribute(Attribute attribute) {
-    if (!index_ || !attribute || attribute.tree_ != tree_ || !HoldsAttributes()) return false;
+    if (!index_ || !attribute || attribute.tree_ != tree_ || attribute.owner_ != index_ || !HoldsAttributes()) return false;
+    if (!attribute.Own()) return false;
     for (uint32_t* link = &Record().content; *link; link = &tree_->AttributeAt(*link).next) {
         if (*link == attribute.index_) {
             *link = tree_->AttributeAt(attribute.index_).next;

@@ -2,6 +2,8 @@
 // The engine's XML tree: nodes of 24 bytes and attributes of 12, linked by 32-bit indices into
 // arrays their document owns, names interned once per document and values kept in the
 // document's own text pages. Handles are small values; a handle to a removed node is stale.
+// A copy within one document shares its elements' attribute lists with the source until either
+// changes them; a change gives the changed element a list of its own.
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +28,14 @@ public:
 namespace xml_detail {
 
 inline constexpr uint32_t kKindShift = 28;
-inline constexpr uint32_t kNameMask = (uint32_t{1} << kKindShift) - 1;
+// Set on an element whose attribute list other elements may share.
+inline constexpr uint32_t kSharesAttributes = uint32_t{1} << 27;
+inline constexpr uint32_t kNameMask = kSharesAttributes - 1;
+// Set on an attribute of a shared list: it is never changed or freed.
+inline constexpr uint32_t kSharedAttribute = uint32_t{1} << 31;
 
 struct NodeRecord {
-    uint32_t kind_and_name;  // the type in the top four bits, the interned name below
+    uint32_t kind_and_name;  // the type in the top four bits, the sharing mark, the interned name
     uint32_t parent;
     uint32_t first_child;
     uint32_t prev_sibling;  // the last sibling for a first child, so that the last child is at hand
@@ -38,7 +44,7 @@ struct NodeRecord {
 };
 
 struct AttributeRecord {
-    uint32_t name;
+    uint32_t name;  // the interned name, with kSharedAttribute
     uint32_t value;
     uint32_t next;
 };
@@ -56,6 +62,8 @@ public:
     const char* Text(uint32_t handle) const { return pages_[handle >> kPageShift] + (handle & kPageMask); }
     const char* NameText(uint32_t name) const { return Text(names_of_[name].text); }
     std::string_view NameView(uint32_t name) const { return {NameText(name), names_of_[name].length}; }
+    // The attribute in `element`'s list named as attribute `like` is; 0 when there is none.
+    uint32_t FindAttribute(uint32_t element, uint32_t like) const;
 
     // Each throws std::bad_alloc when memory or the 32-bit index space runs out.
     uint32_t NewNode(NodeType type, uint32_t name);
@@ -63,7 +71,13 @@ public:
     uint32_t Intern(std::string_view name);
     uint32_t Store(std::string_view text);  // 0, the empty text, for an empty view
 
-    // Frees a node and everything below it; the node must already be unlinked.
+    // Lets a copy of `element` take its attribute list as it is: marks the list shared.
+    void ShareAttributes(uint32_t element);
+    // Gives `element` a list of its own in place of a shared one; nothing for one already its own.
+    void OwnAttributes(uint32_t element);
+
+    // Frees a node and everything below it (but shared attribute lists); the node must already
+    // be unlinked.
     void FreeSubtree(uint32_t node);
     void FreeAttribute(uint32_t attribute);
 
@@ -131,11 +145,15 @@ public:
     bool operator==(const Attribute&) const = default;
 
     // "" for a null attribute.
-    const char* name() const { return index_ ? tree_->NameText(Record().name) : ""; }
-    std::string_view name_view() const { return index_ ? tree_->NameView(Record().name) : std::string_view(); }
+    const char* name() const { return index_ ? tree_->NameText(Record().name & xml_detail::kNameMask) : ""; }
+    std::string_view name_view() const { return index_ ? tree_->NameView(Record().name & xml_detail::kNameMask) : std::string_view(); }
     const char* value() const { return index_ ? tree_->Text(Record().value) : ""; }
     // Null after the last.
-    Attribute next_attribute() const { return index_ ? Attribute(tree_, Record().next) : Attribute(); }
+    Attribute next_attribute() const {
+        if (!index_) return {};
+        const uint32_t at = Current();
+        return Attribute(tree_, tree_->AttributeAt(at).next, owner_, at == index_ ? head_ : tree_->NodeAt(owner_).content);
+    }
 
     // False for a null attribute.
     bool set_name(std::string_view name);
@@ -148,11 +166,23 @@ public:
 
 private:
     friend class Node;
-    Attribute(xml_detail::Tree* tree, uint32_t index) : tree_(index ? tree : nullptr), index_(index) {}
-    xml_detail::AttributeRecord& Record() const { return tree_->AttributeAt(index_); }
+    Attribute(xml_detail::Tree* tree, uint32_t index, uint32_t owner, uint32_t head)
+        : tree_(index ? tree : nullptr), index_(index), owner_(index ? owner : 0), head_(index ? head : 0) {}
+    // The record this handle stands for. One taken from a shared list whose element has since
+    // had a list of its own stands for the attribute so named in that list.
+    uint32_t Current() const {
+        const xml_detail::AttributeRecord& r = tree_->AttributeAt(index_);
+        if (!(r.name & xml_detail::kSharedAttribute) || tree_->NodeAt(owner_).content == head_) return index_;
+        return tree_->FindAttribute(owner_, index_);
+    }
+    xml_detail::AttributeRecord& Record() const { return tree_->AttributeAt(Current()); }
+    // Makes the record one of the owner's own list, for a change; false when it is gone.
+    bool Own();
 
     xml_detail::Tree* tree_ = nullptr;
     uint32_t index_ = 0;
+    uint32_t owner_ = 0;  // the element the handle was taken from
+    uint32_t head_ = 0;  // that element's first attribute when the handle was taken
 };
 
 template <typename Item, typename Step>
@@ -201,7 +231,9 @@ public:
     Node previous_sibling(const char* name) const;
     Node child(const char* name) const;
     Attribute attribute(const char* name) const;
-    Attribute first_attribute() const { return index_ && HoldsAttributes() ? Attribute(tree_, Record().content) : Attribute(); }
+    Attribute first_attribute() const {
+        return index_ && HoldsAttributes() ? Attribute(tree_, Record().content, index_, Record().content) : Attribute();
+    }
     // The topmost node, the document.
     Node root() const { return index_ ? Node(tree_, kDocumentIndex) : Node(); }
 
@@ -211,6 +243,17 @@ public:
         return SiblingRange(child(name), [name](Node n) { return n.next_sibling(name); });
     }
     auto attributes() const { return SiblingRange(first_attribute(), [](Attribute a) { return a.next_attribute(); }); }
+    // Calls visit(name, value) for each attribute in order, without handles; none for a node
+    // that holds no attributes.
+    template <typename Visit>
+    void visit_attributes(Visit visit) const {
+        if (!index_ || !HoldsAttributes()) return;
+        for (uint32_t a = Record().content; a;) {
+            const xml_detail::AttributeRecord& r = tree_->AttributeAt(a);
+            visit(tree_->NameView(r.name & xml_detail::kNameMask), tree_->Text(r.value));
+            a = r.next;
+        }
+    }
 
     // Renaming and revaluing fail (false) where the node has no name or value.
     bool set_name(std::string_view name);

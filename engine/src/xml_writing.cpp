@@ -80,13 +80,13 @@ void PutAttributeValue(Output& out, const char* s) {
 }
 
 void PutAttributes(Output& out, Node n) {
-    for (Attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    n.visit_attributes([&out](std::string_view name, const char* value) {
         out.Put(' ');
-        out.Put(a.name_view());
+        out.Put(name);
         out.Put("=\"", 2);
-        PutAttributeValue(out, a.value());
+        PutAttributeValue(out, value);
         out.Put('"');
-    }
+    });
 }
 
 // A "]]>" inside is split across two sections; an empty value is one empty section.

@@ -350,6 +350,53 @@ TEST(XmlTreeLinks, CopiesWithinADocumentAreIndependent) {
     EXPECT_FALSE(dst.insert_copy_before(s, s.first_child()));  // the anchor is not dst's
 }
 
+// Edits of one of three elements that a copy, and a copy of that copy, left sharing one
+// attribute list: through handles taken before the copies, before the edited element had a list
+// of its own and after that list was shared again; then a sharer is removed and its records'
+// room offered to new attributes. Returns what the handles read on the way.
+template <typename N>
+std::string EditOneOfThreeSharers(N root, int edited) {
+    N source = root.append_child("e");
+    source.append_attribute("a") = "1";
+    source.append_attribute("b") = "2";
+    source.append_attribute("c") = "3";
+    auto early = source.attribute("b");
+    N copy = root.append_copy(source);
+    N nodes[] = {source, copy, root.append_copy(copy)};
+    N x = nodes[edited];
+    auto a = x.attribute("a"), b = x.attribute("b"), c = x.attribute("c"), b_too = x.attribute("b");
+    std::string seen;
+    a.set_value("A");
+    seen += std::string(b.value()) + ";";
+    b.set_value("B");
+    seen += std::string(b_too.value()) + ";";
+    c.set_name("cc");
+    seen += std::string(c.name()) + "=" + c.value() + ";";
+    x.append_attribute("d") = "4";
+    x.prepend_attribute("z") = "0";
+    root.append_copy(x);
+    b.set_value("BB");
+    seen += std::string(b.value()) + std::string(a.value()) + std::string(b.next_attribute().name()) + ";";
+    x.remove_attribute(a);
+    x.remove_attribute("cc");
+    early.set_value("E");
+    seen += std::string(early.name()) + "=" + early.value() + ";";
+    root.remove_child(nodes[(edited + 1) % 3]);
+    root.append_child("f").append_attribute("k") = "new";
+    return seen;
+}
+
+TEST(XmlTreeLinks, CopiesSharingAttributesKeepThemApartThroughEdits) {
+    for (int edited = 0; edited < 3; ++edited) {
+        XmlDocument mine;
+        const std::string mine_seen = EditOneOfThreeSharers(mine.append_child("r"), edited);
+        pugi::xml_document theirs;
+        const std::string their_seen = EditOneOfThreeSharers(theirs.append_child("r"), edited);
+        EXPECT_EQ(engine::Serialize(mine), PugiWrites(theirs)) << "edited " << edited;
+        EXPECT_EQ(mine_seen, their_seen) << "edited " << edited;
+    }
+}
+
 TEST(XmlTreeLinks, CopyFromAnotherDocumentOutlivesIt) {
     XmlDocument dst;
     Node root = dst.append_child("root");
