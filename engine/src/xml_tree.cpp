@@ -105,6 +105,8 @@ void Tree::Reset() {
     attribute_count_ = 1;  // index 0 is the null attribute
     free_attributes_ = 0;
     if (attribute_capacity_ == 0) Grow(attributes_, attribute_capacity_);
+    attributes_[0] = AttributeRecord{0, 0, 0};  // what a handle to a removed attribute reads
+    origins_.clear();
     FreeBlocks();
     pages_.assign(1, kEmptyText);
     fill_ = nullptr;
@@ -142,6 +144,10 @@ uint32_t Tree::NewAttribute(uint32_t name, uint32_t value) {
         index = attribute_count_++;
     }
     attributes_[index] = AttributeRecord{name, value, 0};
+    if (!origins_.empty()) {
+        if (index >= origins_.size()) origins_.resize(attribute_capacity_, 0);
+        origins_[index] = 0;
+    }
     return index;
 }
 
@@ -178,10 +184,13 @@ void Tree::FreeSubtree(uint32_t node) {
     }
 }
 
-uint32_t Tree::FindAttribute(uint32_t element, uint32_t like) const {
-    const uint32_t name = attributes_[like].name & kNameMask;
+uint32_t Tree::CopyOf(uint32_t element, uint32_t shared) const {
+    if (origins_.empty()) return 0;
+    // A list shared again and left again is a copy of a copy: origins lead back through both.
     for (uint32_t a = nodes_[element].content; a; a = attributes_[a].next) {
-        if ((attributes_[a].name & kNameMask) == name) return a;
+        for (uint32_t from = origins_[a]; from; from = origins_[from]) {
+            if (from == shared) return a;
+        }
     }
     return 0;
 }
@@ -195,10 +204,12 @@ void Tree::ShareAttributes(uint32_t element) {
 
 void Tree::OwnAttributes(uint32_t element) {
     if (!(nodes_[element].kind_and_name & kSharesAttributes)) return;
+    if (origins_.empty()) origins_.resize(attribute_capacity_, 0);
     // Linked by index: adding an attribute may move the attribute array.
     uint32_t last = 0;
     for (uint32_t a = nodes_[element].content; a; a = attributes_[a].next) {
         const uint32_t copied = NewAttribute(attributes_[a].name & kNameMask, attributes_[a].value);
+        origins_[copied] = a;
         (last ? attributes_[last].next : nodes_[element].content) = copied;
         last = copied;
     }
@@ -283,7 +294,7 @@ bool Named(const char* a, const char* b) {
 bool Attribute::Own() {
     if (!(tree_->AttributeAt(index_).name & xml_detail::kSharedAttribute)) return true;
     tree_->OwnAttributes(owner_);
-    index_ = tree_->FindAttribute(owner_, index_);
+    index_ = tree_->CopyOf(owner_, index_);
     head_ = tree_->NodeAt(owner_).content;
     return index_ != 0;
 }

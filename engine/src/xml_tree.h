@@ -62,8 +62,9 @@ public:
     const char* Text(uint32_t handle) const { return pages_[handle >> kPageShift] + (handle & kPageMask); }
     const char* NameText(uint32_t name) const { return Text(names_of_[name].text); }
     std::string_view NameView(uint32_t name) const { return {NameText(name), names_of_[name].length}; }
-    // The attribute in `element`'s list named as attribute `like` is; 0 when there is none.
-    uint32_t FindAttribute(uint32_t element, uint32_t like) const;
+    // The attribute in `element`'s list copied, when the element took a list of its own, from
+    // `shared` (or from a copy of it); 0 when there is none.
+    uint32_t CopyOf(uint32_t element, uint32_t shared) const;
 
     // Each throws std::bad_alloc when memory or the 32-bit index space runs out.
     uint32_t NewNode(NodeType type, uint32_t name);
@@ -116,6 +117,9 @@ private:
         uint32_t length;
     };
     std::vector<NameEntry> names_of_;  // by interned name
+    // By attribute: the shared record an element's own copy was made from, 0 for any other;
+    // empty until some element first takes a list of its own.
+    std::vector<uint32_t> origins_;
     struct NameTable;
     std::unique_ptr<NameTable> names_;
 };
@@ -169,11 +173,11 @@ private:
     Attribute(xml_detail::Tree* tree, uint32_t index, uint32_t owner, uint32_t head)
         : tree_(index ? tree : nullptr), index_(index), owner_(index ? owner : 0), head_(index ? head : 0) {}
     // The record this handle stands for. One taken from a shared list whose element has since
-    // had a list of its own stands for the attribute so named in that list.
+    // had a list of its own stands for that list's copy of its record.
     uint32_t Current() const {
         const xml_detail::AttributeRecord& r = tree_->AttributeAt(index_);
         if (!(r.name & xml_detail::kSharedAttribute) || tree_->NodeAt(owner_).content == head_) return index_;
-        return tree_->FindAttribute(owner_, index_);
+        return tree_->CopyOf(owner_, index_);
     }
     xml_detail::AttributeRecord& Record() const { return tree_->AttributeAt(Current()); }
     // Makes the record one of the owner's own list, for a change; false when it is gone.

@@ -352,8 +352,9 @@ TEST(XmlTreeLinks, CopiesWithinADocumentAreIndependent) {
 
 // Edits of one of three elements that a copy, and a copy of that copy, left sharing one
 // attribute list: through handles taken before the copies, before the edited element had a list
-// of its own and after that list was shared again; then a sharer is removed and its records'
-// room offered to new attributes. Returns what the handles read on the way.
+// of its own and after that list was shared again, and while walking the list; then a sharer is
+// removed and its records' room offered to new attributes. Returns what the handles read on the
+// way.
 template <typename N>
 std::string EditOneOfThreeSharers(N root, int edited) {
     N source = root.append_child("e");
@@ -381,6 +382,17 @@ std::string EditOneOfThreeSharers(N root, int edited) {
     x.remove_attribute("cc");
     early.set_value("E");
     seen += std::string(early.name()) + "=" + early.value() + ";";
+    // Shared once more, then walked while each is renamed, as a prefix is renamed, and while
+    // one is removed.
+    root.append_copy(x);
+    for (auto r : x.attributes()) r.set_name((std::string("p:") + r.name()).c_str());
+    root.append_copy(x);
+    for (auto r = x.first_attribute(); r;) {
+        const auto next = r.next_attribute();
+        if (std::string(r.name()) == "p:z") x.remove_attribute(r);
+        else seen += std::string(r.name()) + ",";
+        r = next;
+    }
     root.remove_child(nodes[(edited + 1) % 3]);
     root.append_child("f").append_attribute("k") = "new";
     return seen;
