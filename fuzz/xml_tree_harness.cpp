@@ -1,10 +1,10 @@
 // The engine's XML tree over any bytes: what parses must be written as well-formed XML that
 // reads back as the same tree, once line ends have settled (a carriage return in text is
 // written raw and read back as a line feed); a copy of the root, from another document or within
-// one, is written as the root is; edits of that copy's attributes never reach the root it shares
-// them with, and removing the copy leaves the document as it was. The scanner
-// that reads Word's form of XML directly either declines, leaving nothing behind, or builds the
-// tree expat builds from the same bytes.
+// one, is written as the root is; a copy sharing the root's attribute lists is edited as a copy
+// in another document is, the root left as it was, and removing that copy leaves the document as
+// it was. The scanner that reads Word's form of XML directly either declines, leaving nothing
+// behind, or builds the tree expat builds from the same bytes.
 #include "fuzz/harnesses.h"
 #include "fuzz/scratch_folder.h"
 
@@ -42,6 +42,29 @@ void CheckScanner(std::string_view text)
         Fault("xml_tree", "the scanner built another tree than expat");
 }
 
+// Every element renames each attribute while walking them, changes its first through a handle
+// taken before, and gains one.
+void EditAttributes(engine::Node top)
+{
+    for (engine::Node n = top; n;) {
+        if (n.type() == engine::NodeType::element) {
+            engine::Attribute first = n.first_attribute();
+            for (engine::Attribute a : n.attributes())
+                a.set_name(("p-" + std::string(a.name())).c_str());
+            if (first)
+                first.set_value("changed");
+            n.append_attribute("added") = "1";
+        }
+        if (engine::Node child = n.first_child()) {
+            n = child;
+            continue;
+        }
+        while (n != top && !n.next_sibling())
+            n = n.parent();
+        n = n == top ? engine::Node() : n.next_sibling();
+    }
+}
+
 } // namespace
 
 void FuzzOne(const std::uint8_t* data, std::size_t size)
@@ -67,22 +90,12 @@ void FuzzOne(const std::uint8_t* data, std::size_t size)
     const engine::Node inside = root.append_copy(root);
     if (engine::SerializeNode(inside) != root_text)
         Fault("xml_tree", "a copy of the root into itself writes differently from the root before");
-    // Every element of the copy changes its first attribute, renames its last and gains one.
-    for (engine::Node n = inside; n;) {
-        if (n.type() == engine::NodeType::element) {
-            engine::Attribute last;
-            for (engine::Attribute a = n.first_attribute(); a; a = a.next_attribute()) last = a;
-            if (engine::Attribute first = n.first_attribute()) first.set_value("changed");
-            if (last) last.set_name("renamed");
-            n.append_attribute("added") = "1";
-        }
-        if (engine::Node child = n.first_child()) {
-            n = child;
-            continue;
-        }
-        while (n != inside && !n.next_sibling()) n = n.parent();
-        n = n == inside ? engine::Node() : n.next_sibling();
-    }
+    // The copy inside shares its attribute lists with the root, the one in the other document
+    // does not: edited alike, they must stay alike.
+    EditAttributes(inside);
+    EditAttributes(other.document_element());
+    if (engine::SerializeNode(inside) != engine::SerializeNode(other.document_element()))
+        Fault("xml_tree", "a copy sharing its attributes is edited otherwise than a copy of its own");
     root.remove_child(inside);
     if (engine::Serialize(document) != written)
         Fault("xml_tree", "removing the copy does not give the document back");
