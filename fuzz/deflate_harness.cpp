@@ -4,7 +4,7 @@
 #include "fuzz/harnesses.h"
 #include "fuzz/scratch_folder.h"
 
-#include "deflated_bytes.h"
+#include "package/deflated_bytes.h"
 
 #include <zlib.h>
 

@@ -8,8 +8,8 @@
 #include "fuzz/harnesses.h"
 #include "fuzz/scratch_folder.h"
 
-#include "xml.h"
-#include "xml_reading.h"
+#include "xml/xml.h"
+#include "xml/xml_reading.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include <engine/document.h>
 
-#include "blank_package.h"
-#include "document_impl.h"
-#include "inspection.h"
-#include "moves.h"
-#include "navigation.h"
-#include "story.h"
-#include "text.h"
-#include "typing.h"
+#include "editing/moves.h"
+#include "editing/typing.h"
+#include "model/document_impl.h"
+#include "model/inspection.h"
+#include "model/navigation.h"
+#include "model/story.h"
+#include "package/blank_package.h"
+#include "xml/text.h"
 
 #include "messages/translation.h"
 

@@ -1,12 +1,12 @@
 #include <engine/selection.h>
 
-#include "clipboard.h"
-#include "document_impl.h"
-#include "inspection.h"
-#include "moves.h"
-#include "navigation.h"
-#include "rows.h"
-#include "typing.h"
+#include "clipboard/clipboard.h"
+#include "editing/moves.h"
+#include "editing/rows.h"
+#include "editing/typing.h"
+#include "model/document_impl.h"
+#include "model/inspection.h"
+#include "model/navigation.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // benchmark sets a fill against: the same unzipping, parsing, serializing and zipping, no
 // edits (the main part is written from its tree, as after a fill, not copied as stored).
 // Prints one line on standard error and ends with status 1 when either step fails.
-#include "document_impl.h"
+#include "model/document_impl.h"
 
 #include <engine/document.h>
 #include <engine/errors.h>

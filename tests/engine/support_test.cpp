@@ -1,5 +1,5 @@
 // Helpers shared by the engine tests (defined here so that the test glob compiles them).
-#include "engine_test_util.h"
+#include "engine/engine_test_util.h"
 
 #include <zip.h>
 

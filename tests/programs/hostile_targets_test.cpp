@@ -1,7 +1,7 @@
 // The programs on targets built to hurt and on output that cannot be written: one line on
 // standard error naming the file, a non-zero status, no temporary file, and the template and
 // any earlier output as they were.
-#include "engine/raw_zip.h"
+#include "engine/package/raw_zip.h"
 #include "support/sanitizers.h"
 #include "support/test_support.h"
 

@@ -1,0 +1,57 @@
+#pragma once
+// Relationships of the main part and the parts they point at, for carrying pasted content
+// from one package into another.
+#include "clipboard/namespaces.h"
+#include "model/document_impl.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A relationship as the source package had it, with a snapshot of its part's bytes.
+struct CopiedRelationship {
+    std::string type;
+    std::string target;  // as written, for an external target
+    bool external = false;
+    std::string part;    // the internal part's name in the source package
+    std::shared_ptr<const std::string> bytes;
+    std::string content_type;
+    bool content_type_override = false;
+    // The internal part's own relationships (a header's pictures, a chart's workbook), each
+    // with its id in the part, carried along with it.
+    std::string id;
+    std::vector<CopiedRelationship> relationships;
+    bool back = false;  // names a part on the way to it (a cycle): it points at that part's copy
+};
+
+// The relationship `id` of part `from` (a part name in the package) with its part; nullopt
+// when there is none.
+std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id);
+// Adds the relationship to part `from`, copying its part under a fresh name and declaring
+// the content type when needed; returns the fresh relationship id.
+std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship);
+
+// `wanted` when the package has no part of that name, else the name with "_1", "_2", …
+// before its extension.
+std::string UnusedPartName(const DocumentImpl& document, const std::string& wanted);
+
+// Gives every relationship reference below `content` (attributes the namespaces make
+// relationship ids) a relationship of part `to` in `document` to what it named in the source;
+// a reference with nothing behind it in the source is removed. References to the same source
+// id share one new relationship.
+void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
+                        const std::map<std::string, CopiedRelationship>& relationships);
+
+// The part the main part's first relationship of this type names (matched by the type's last
+// path segment, as in ".../footnotes"); empty when there is none.
+std::string RelatedPart(DocumentImpl& document, std::string_view type_name);
+// Makes `part` a part of the package related from the main part by a relationship of type
+// `type_uri` and declares its content type; the part's bytes are the caller's to add.
+void RelateNewPart(DocumentImpl& document, const std::string& part, const std::string& type_uri, const std::string& content_type);
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Bookmarks of the main story: an index by case-folded name, built on first use and kept
+// up to date as markers are removed, and the text points their markers stand at.
+#include "model/id_pool.h"
+#include "model/positions.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct Bookmark {
+    std::string name;
+    Node start;  // w:bookmarkStart
+    Node end;    // w:bookmarkEnd; null when the document lacks it
+};
+
+class BookmarkIndex {
+public:
+    void Reset(Node body);
+    // Forgets everything; the next query scans the document again.
+    void Invalidate() { built_ = false; }
+
+    // The bookmark of that name (case-insensitive, the first one wins); null when absent.
+    const Bookmark* Find(std::string_view name);
+    // Names in document order; empty for a document without bookmarks.
+    std::vector<std::string> Names();
+    // A w:id no marker uses yet: above every one in use, else the smallest free one.
+    long FreshId();
+    // Removes both markers of the bookmark whose start this is, and forgets it.
+    void Remove(Node start);
+
+private:
+    void Build();
+
+    Node body_;
+    bool built_ = false;
+    IdPool ids_{1, 0x7FFFFFFF};
+    std::unordered_map<std::string, Bookmark> by_name_;
+};
+
+// The text point a marker stands at: its offset in its paragraph, or for a marker between
+// blocks or rows, the start of the next paragraph (the end of the story when none follows).
+Point MarkerPoint(Node marker);
+
+} // namespace engine

@@ -1,0 +1,342 @@
+#include "package/package.h"
+
+#include "package/entry_checks.h"
+#include "package/entry_reading.h"
+
+#include <engine/errors.h>
+
+#include "messages/translation.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace engine {
+
+using messages::Tr;
+
+namespace {
+
+// For entries the file read held uncompressed, deflated by libzip; every other entry arrives
+// deflated already (deflated_bytes.h) or is copied as stored.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipSourceHandle = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileClose>;
+
+// Owns a zip_error_t and finishes it.
+struct ZipError {
+    zip_error_t error;
+    ZipError() { zip_error_init(&error); }
+    ~ZipError() { zip_error_fini(&error); }
+    ZipError(const ZipError&) = delete;
+    ZipError& operator=(const ZipError&) = delete;
+    std::string Text() { return zip_error_strerror(&error); }
+};
+
+constexpr unsigned char kOleSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::error_code code;
+    if (std::filesystem::is_directory(file, code)) {
+        throw LoadError(Tr("{1}: cannot be read: it is a directory", file.string()));
+    }
+    // The whole file is held in memory while its entries are read.
+    const std::uintmax_t size = std::filesystem::file_size(file, code);
+    if (!code && size > kMaxPackageBytes) {
+        throw LoadError(Tr("{1}: refused: the file is larger than {2} MB", file.string(), kMaxPackageBytes >> 20));
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw LoadError(Tr("{1}: cannot be read: {2}", file.string(), std::strerror(errno)));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw LoadError(Tr("{1}: cannot be read: input error", file.string()));
+    return bytes;
+}
+
+// Copies what a closed in-memory archive wrote into its buffer source to `out`, a piece at a
+// time; returns 0, or the errno of a failed write.
+int WriteSourceTo(zip_source_t* source, std::FILE* out, const std::string& name) {
+    if (zip_source_open(source) < 0) throw Error(Tr("{1}: cannot be written: {2}", name, Tr("cannot read the written package")));
+    struct Closer {
+        zip_source_t* source;
+        ~Closer() { zip_source_close(source); }
+    } closer{source};
+    std::unique_ptr<char[]> piece(new char[size_t{1} << 20]);
+    for (;;) {
+        const zip_int64_t got = zip_source_read(source, piece.get(), size_t{1} << 20);
+        if (got < 0) throw Error(Tr("{1}: cannot be written: {2}", name, Tr("cannot read the written package")));
+        if (got == 0) return 0;
+        if (std::fwrite(piece.get(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) return errno;
+    }
+}
+
+// A compressed part as libzip reads it at zip_close: its stream, declared as deflated with
+// its sizes and checksum, so that it goes into the archive as it is.
+struct PrecompressedRead {
+    explicit PrecompressedRead(const DeflatedBytes* read) : part(read) { zip_error_init(&error); }
+    ~PrecompressedRead() { zip_error_fini(&error); }
+    PrecompressedRead(const PrecompressedRead&) = delete;
+    PrecompressedRead& operator=(const PrecompressedRead&) = delete;
+
+    const DeflatedBytes* part;
+    zip_uint64_t at = 0;
+    zip_error_t error;  // never set: reading bytes held in memory cannot fail
+};
+
+zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& read = *static_cast<PrecompressedRead*>(state);
+    const std::string& stream = read.part->stream;
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        read.at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t n = std::min<zip_uint64_t>(length, stream.size() - read.at);
+        std::memcpy(data, stream.data() + read.at, static_cast<size_t>(n));
+        read.at += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->size = read.part->size;
+        stat->comp_size = stream.size();
+        stat->comp_method = ZIP_CM_DEFLATE;
+        stat->crc = read.part->crc;
+        stat->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&read.error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+// Creates a new file next to `target` that no other writer holds; returns its path and handle.
+std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesystem::path& target) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
+        FileHandle handle(std::fopen(candidate.c_str(), "wbx"));
+        if (handle) return {candidate, std::move(handle)};
+        if (errno != EEXIST) {
+            throw Error(Tr("{1}: cannot be written: {2}", target.string(), std::strerror(errno)));
+        }
+    }
+    throw Error(Tr("{1}: cannot be written: no free temporary name", target.string()));
+}
+
+} // namespace
+
+struct StoredArchive {
+    std::string file;  // its name, for messages
+    std::string bytes;
+    ZipHandle archive;
+};
+
+Package Package::Read(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::string bytes = ReadFile(file);
+    if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
+        throw LoadError(Tr("{1}: a legacy binary Word document (OLE compound file), not Office Open XML", name));
+    }
+    // libzip opens an empty file as an empty archive; it is no package at all.
+    if (bytes.empty()) throw LoadError(Tr("{1}: an empty file, not a Word document package", name));
+    auto stored = std::make_shared<StoredArchive>();
+    stored->file = name;
+    stored->bytes = std::move(bytes);
+    ZipError error;
+    ZipSourceHandle source(zip_source_buffer_create(stored->bytes.data(), stored->bytes.size(), 0, &error.error));
+    if (!source) throw LoadError(Tr("{1}: not a Word document package", name));
+    ZipHandle archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
+    if (!archive) throw LoadError(Tr("{1}: not a Word document package", name));
+    source.release();  // the archive owns it now
+
+    Package package;
+    package.stored_ = stored;
+    std::set<std::string> names;
+    std::uint64_t package_left = kMaxPackageBytes;
+    zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* entry_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+        if (!entry_name) throw LoadError(Tr("{1}: damaged package: {2}", name, zip_strerror(archive.get())));
+        PackageEntry entry;
+        entry.name = entry_name;
+        switch (EntryNameProblem(entry.name)) {
+        case EntryNameFault::None:
+            break;
+        case EntryNameFault::Empty:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has an empty name", name, entry.name));
+        case EntryNameFault::NotUtf8:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has a name that is not UTF-8", name, entry.name));
+        case EntryNameFault::ControlCharacter:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" has a control character in its name", name, entry.name));
+        case EntryNameFault::EscapesPackage:
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" escapes the package", name, entry.name));
+        }
+        // Part names differ by more than case; the same name twice could never be written back.
+        if (!names.insert(Lower(entry.name)).second) {
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" appears more than once", name, entry.name));
+        }
+        entry.directory = entry.name.back() == '/';
+        auto data = std::make_shared<std::string>(
+            entry.directory ? std::string() : ReadEntryBytes(archive.get(), index, name, entry.name, package_left, stored->bytes.size()));
+        if (IsXmlEntry(entry.name) && DeclaresDocumentType(*data)) {
+            throw LoadError(Tr("{1}: refused: entry \"{2}\" holds a document type declaration (DOCTYPE), which packages must not contain",
+                               name, entry.name));
+        }
+        entry.data = std::move(data);
+        entry.stored = index;
+        package.entries_.push_back(std::move(entry));
+    }
+    stored->archive = std::move(archive);
+    return package;
+}
+
+PackageEntry* Package::FindEntry(std::string_view name) {
+    std::string wanted = Lower(name);
+    for (PackageEntry& entry : entries_) {
+        if (entry.name.size() == wanted.size() && Lower(entry.name) == wanted) return &entry;
+    }
+    return nullptr;
+}
+
+const PackageEntry* Package::Find(std::string_view name) const { return const_cast<Package*>(this)->FindEntry(name); }
+
+std::string Package::BytesAgain(std::string_view name) const {
+    const PackageEntry* entry = Find(name);
+    if (!entry) return std::string();
+    if (entry->data) return *entry->data;
+    if (!entry->stored || !stored_ || !stored_->archive) return std::string();
+    std::uint64_t package_left = kMaxPackageBytes;
+    return ReadEntryBytes(stored_->archive.get(), *entry->stored, stored_->file, entry->name, package_left,
+                          stored_->bytes.size());
+}
+
+void Package::Put(const std::string& name, std::string data) {
+    auto bytes = std::make_shared<const std::string>(std::move(data));
+    if (PackageEntry* entry = FindEntry(name)) {
+        entry->data = std::move(bytes);
+        entry->stored.reset();
+        return;
+    }
+    entries_.push_back(PackageEntry{name, std::move(bytes), false, std::nullopt});
+}
+
+std::string Package::TakeBytes(std::string_view name) {
+    PackageEntry* entry = FindEntry(name);
+    if (!entry || !entry->data) return std::string();
+    if (!entry->stored || entry->data.use_count() > 1) return *entry->data;
+    // Entries read from a file hold bytes made as a mutable string (Read), so moving them is sound.
+    std::string bytes = std::move(const_cast<std::string&>(*entry->data));
+    entry->data.reset();
+    return bytes;
+}
+
+void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
+    const std::string name = file.string();
+    ZipError error;
+    ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
+    if (!buffer) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));
+    ZipHandle archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error));
+    if (!archive) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));
+    zip_source_keep(buffer.get());  // the archive frees its reference on close; ours stays
+
+    // [Content_Types].xml goes first, as Word writes it; the rest keep their order.
+    std::vector<const PackageEntry*> order;
+    for (const PackageEntry& entry : entries_) {
+        if (entry.name == "[Content_Types].xml") order.insert(order.begin(), &entry);
+        else order.push_back(&entry);
+    }
+    // Read at zip_close: everything the sources point at lives until then, in place.
+    std::deque<DeflatedBytes> deflated;
+    std::deque<PrecompressedRead> reads;
+    auto failed = [&] { return Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get()))); };
+    for (const PackageEntry* entry : order) {
+        if (entry->directory) {
+            if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw failed();
+            continue;
+        }
+        zip_source_t* source = nullptr;
+        auto it = replaced.find(entry->name);
+        if (it == replaced.end() && entry->stored && stored_) {
+            source = zip_source_zip(archive.get(), stored_->archive.get(), *entry->stored, ZIP_FL_COMPRESSED, 0, -1);
+        } else {
+            const DeflatedBytes* part = nullptr;
+            if (it != replaced.end()) part = &it->second;
+            else if (entry->data) part = &deflated.emplace_back(Deflate(*entry->data));
+            else throw Error(Tr("{1}: cannot be written: {2}", name, Tr("entry \"{1}\" has no contents", entry->name)));
+            source = zip_source_function(archive.get(), ReadPrecompressed, &reads.emplace_back(part));
+        }
+        zip_int64_t index = source ? zip_file_add(archive.get(), entry->name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            throw failed();
+        }
+        // A stored (uncompressed) entry is deflated; a deflated one goes in as it is.
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) < 0) throw failed();
+    }
+    if (zip_close(archive.get()) < 0) throw failed();
+    archive.release();  // zip_close freed it
+
+    auto [temporary, handle] = CreateTemporary(file);
+    // The first error is the one reported; removing the temporary file must not replace it.
+    int failure = 0;
+    try {
+        failure = WriteSourceTo(buffer.get(), handle.get(), name);
+    } catch (...) {
+        handle.reset();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    if (failure == 0 && std::fflush(handle.get()) != 0) failure = errno;
+    if (std::fclose(handle.release()) != 0 && failure == 0) failure = errno;
+    std::error_code renamed;
+    if (failure == 0) std::filesystem::rename(temporary, file, renamed);
+    if (failure != 0 || renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        const std::string reason = failure != 0 ? std::strerror(failure) : renamed.message();
+        throw Error(Tr("{1}: cannot be written: {2}", name, reason));
+    }
+}
+
+} // namespace engine
