@@ -3,7 +3,7 @@
 #include "fuzz/scratch_folder.h"
 
 #include "runtime/fill_job.h"
-#include "runtime/linux_platform.h"
+#include "runtime/linux/linux_platform.h"
 
 #include <engine/document.h>
 

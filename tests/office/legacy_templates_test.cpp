@@ -6,7 +6,7 @@
 #include "support/test_support.h"
 
 #include "recipes/table_blocks/table_blocks.h"
-#include "runtime/office_converter.h"
+#include "runtime/office/office_converter.h"
 #include "runtime/utf8_path.h"
 
 #include <engine/document.h>

@@ -1,5 +1,5 @@
 #include "runtime/fill_job.h"
-#include "runtime/linux_platform.h"
+#include "runtime/linux/linux_platform.h"
 #include "runtime/loop_progress.h"
 #include "support/body_xml.h"
 #include "support/test_support.h"

@@ -2,7 +2,7 @@
 // Fixtures shared by the runtime and program tests: temporary folders, documents built from
 // inline body XML, data files in Windows-1251, and in-process or out-of-process fill jobs.
 #include "runtime/fill_job.h"
-#include "runtime/linux_platform.h"
+#include "runtime/linux/linux_platform.h"
 
 #include <engine/document.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/private_folder.h"
+#include "runtime/office/private_folder.h"
 
 #include "messages/translation.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/engine_word.h"
+#include "runtime/engine/engine_word.h"
 
 #include "runtime/errors.h"
 

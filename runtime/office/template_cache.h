@@ -3,8 +3,8 @@
 // under the SHA-256 of their bytes, so that the next fill from the same template converts
 // nothing. An entry is "<template hash>.ref", naming "<converted hash>.docx"; an entry whose
 // converted file is missing or does not hash to its name is damaged, removed and made again.
-#include "runtime/office_converter.h"
-#include "runtime/private_folder.h"
+#include "runtime/office/office_converter.h"
+#include "runtime/office/private_folder.h"
 
 #include <filesystem>
 #include <memory>

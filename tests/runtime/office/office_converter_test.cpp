@@ -1,7 +1,7 @@
 // LibreOffice runs and the converted-template cache, against small stand-ins for soffice: what
 // a run is given, how it ends when it fails or hangs, and when the cache converts.
-#include "runtime/office_converter.h"
-#include "runtime/template_cache.h"
+#include "runtime/office/office_converter.h"
+#include "runtime/office/template_cache.h"
 
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/linux_platform.h"
+#include "runtime/linux/linux_platform.h"
 
 #include "runtime/errors.h"
 #include "runtime/message_text.h"

@@ -2,10 +2,10 @@
 // The platform on Linux: the embedded engine in place of Word (Word 97-2003 documents opened
 // through LibreOffice's conversion), no message queue, reports on standard error, and the filled
 // document written to a file.
-#include "runtime/engine_word.h"
-#include "runtime/office_converter.h"
+#include "runtime/engine/engine_word.h"
+#include "runtime/office/office_converter.h"
+#include "runtime/office/template_cache.h"
 #include "runtime/platform.h"
-#include "runtime/template_cache.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "runtime/office_converter.h"
+#include "runtime/office/office_converter.h"
 
 #include "runtime/message_text.h"
-#include "runtime/private_folder.h"
+#include "runtime/office/private_folder.h"
 
 #include "messages/translation.h"
 

@@ -1,9 +1,9 @@
 #include "runtime/program_main.h"
 
-#include "runtime/command_line.h"
 #include "runtime/fill_job.h"
-#include "runtime/fill_outputs.h"
-#include "runtime/linux_platform.h"
+#include "runtime/linux/command_line.h"
+#include "runtime/linux/fill_outputs.h"
+#include "runtime/linux/linux_platform.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"

@@ -1,4 +1,4 @@
-#include "runtime/template_cache.h"
+#include "runtime/office/template_cache.h"
 
 #include "messages/translation.h"
 
