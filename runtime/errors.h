@@ -1,4 +1,6 @@
 #pragma once
+// The fill job's errors, each carrying its context: the data file and line, the data file as
+// a whole, or the automation call that failed; and the end of the data, which is no error.
 #include "messages/translation.h"
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
 #pragma once
+// The engine's document: loading a package, the automation calls a fill makes on it, saving.
 #include <engine/errors.h>
 #include <engine/selection.h>
 

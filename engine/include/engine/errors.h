@@ -1,4 +1,5 @@
 #pragma once
+// What the engine throws: a call Word would reject, and a file that cannot be loaded.
 #include <stdexcept>
 
 namespace engine {

@@ -1,4 +1,5 @@
 #pragma once
+// The selection of a document, as Word's Selection object behaves for the calls a fill makes.
 #include <engine/units.h>
 
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+// The units the selection moves by.
 
 namespace engine {
 

@@ -1,4 +1,6 @@
 #pragma once
+// A word-processing package: its zip entries held in memory, read once under limits that no
+// header can talk past, and written back whole through a temporary file and a rename.
 #include "package/deflated_bytes.h"
 
 #include <cstdint>

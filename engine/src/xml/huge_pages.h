@@ -1,4 +1,6 @@
 #pragma once
+// Memory of the engine's own for large arrays and text pages: mappings on a 2 MB boundary,
+// advised as huge pages, grown by moving their pages and given back as they are read past.
 #include <cstddef>
 
 namespace engine {

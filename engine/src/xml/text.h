@@ -1,4 +1,5 @@
 #pragma once
+// UTF-8 text: code points, decoding and encoding, the characters XML may hold, case folding.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Helpers over the XML tree: element names, walking and comparing subtrees, text, and parsing
+// and writing whole parts.
 #include "xml/xml_tree.h"
 
 #include <cstring>
