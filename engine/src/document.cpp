@@ -21,7 +21,7 @@ Document::Document(std::unique_ptr<DocumentImpl> impl)
 Document::~Document() = default;
 
 std::unique_ptr<Document> Document::Load(const std::filesystem::path& file) {
-    auto impl = std::make_unique<DocumentImpl>(Package::Read(file), file.string());
+    auto impl = std::make_unique<DocumentImpl>(Package::Read(file), Utf8Path(file));
     return std::unique_ptr<Document>(new Document(std::move(impl)));
 }
 

@@ -55,6 +55,11 @@ private:
 };
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
+// The path as UTF-8, the form libzip takes file names in on every platform.
+inline std::string ZipFileName(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return std::string(name.begin(), name.end());
+}
 // Writes a zip holding exactly these entries, in order.
 void WriteZip(const std::filesystem::path& file, const Entries& entries);
 // Every entry of a zip, in order.

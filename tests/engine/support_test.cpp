@@ -26,7 +26,7 @@ TempDir::~TempDir() {
 
 void WriteZip(const std::filesystem::path& file, const Entries& entries) {
     int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(ZipFileName(file).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) throw std::runtime_error("cannot create zip");
     for (const auto& [name, data] : entries) {
         zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
@@ -37,7 +37,7 @@ void WriteZip(const std::filesystem::path& file, const Entries& entries) {
 
 Entries ReadZip(const std::filesystem::path& file) {
     int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    zip_t* archive = zip_open(ZipFileName(file).c_str(), ZIP_RDONLY, &error);
     if (!archive) throw std::runtime_error("cannot open zip");
     Entries entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {

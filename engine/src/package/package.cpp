@@ -2,12 +2,19 @@
 
 #include "package/entry_checks.h"
 #include "package/entry_reading.h"
+#include "xml/text.h"
 
 #include <engine/errors.h>
 
 #include "messages/translation.h"
 
 #include <zip.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -65,19 +72,19 @@ std::string Lower(std::string_view text) {
 std::string ReadFile(const std::filesystem::path& file) {
     std::error_code code;
     if (std::filesystem::is_directory(file, code)) {
-        throw LoadError(Tr("{1}: cannot be read: it is a directory", file.string()));
+        throw LoadError(Tr("{1}: cannot be read: it is a directory", Utf8Path(file)));
     }
     // The whole file is held in memory while its entries are read.
     const std::uintmax_t size = std::filesystem::file_size(file, code);
     if (!code && size > kMaxPackageBytes) {
-        throw LoadError(Tr("{1}: refused: the file is larger than {2} MB", file.string(), kMaxPackageBytes >> 20));
+        throw LoadError(Tr("{1}: refused: the file is larger than {2} MB", Utf8Path(file), kMaxPackageBytes >> 20));
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        throw LoadError(Tr("{1}: cannot be read: {2}", file.string(), std::strerror(errno)));
+        throw LoadError(Tr("{1}: cannot be read: {2}", Utf8Path(file), std::strerror(errno)));
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw LoadError(Tr("{1}: cannot be read: input error", file.string()));
+    if (in.bad()) throw LoadError(Tr("{1}: cannot be read: input error", Utf8Path(file)));
     return bytes;
 }
 
@@ -148,18 +155,33 @@ zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_
     }
 }
 
+// Opens a file that does not exist yet for writing; null, with errno set, when it exists or
+// cannot be made.
+std::FILE* CreateNew(const std::filesystem::path& file) {
+#ifdef _WIN32
+    // msvcrt's fopen knows no "x", and only the wide calls reach every name.
+    const int descriptor = _wopen(file.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) return nullptr;
+    std::FILE* handle = _fdopen(descriptor, "wb");
+    if (!handle) _close(descriptor);
+    return handle;
+#else
+    return std::fopen(file.c_str(), "wbx");
+#endif
+}
+
 // Creates a new file next to `target` that no other writer holds; returns its path and handle.
 std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesystem::path& target) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::filesystem::path candidate = target;
         candidate += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
-        FileHandle handle(std::fopen(candidate.c_str(), "wbx"));
+        FileHandle handle(CreateNew(candidate));
         if (handle) return {candidate, std::move(handle)};
         if (errno != EEXIST) {
-            throw Error(Tr("{1}: cannot be written: {2}", target.string(), std::strerror(errno)));
+            throw Error(Tr("{1}: cannot be written: {2}", Utf8Path(target), std::strerror(errno)));
         }
     }
-    throw Error(Tr("{1}: cannot be written: no free temporary name", target.string()));
+    throw Error(Tr("{1}: cannot be written: no free temporary name", Utf8Path(target)));
 }
 
 } // namespace
@@ -171,7 +193,7 @@ struct StoredArchive {
 };
 
 Package Package::Read(const std::filesystem::path& file) {
-    const std::string name = file.string();
+    const std::string name = Utf8Path(file);
     std::string bytes = ReadFile(file);
     if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
         throw LoadError(Tr("{1}: a legacy binary Word document (OLE compound file), not Office Open XML", name));
@@ -271,7 +293,7 @@ std::string Package::TakeBytes(std::string_view name) {
 }
 
 void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
-    const std::string name = file.string();
+    const std::string name = Utf8Path(file);
     ZipError error;
     ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
     if (!buffer) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));

@@ -9,7 +9,8 @@ namespace engine {
 inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 
 // Asks the kernel to back a large block with huge pages, so that filling it takes a fault per
-// two megabytes instead of one per four kilobytes; a hint, ignored for blocks under 2 MB.
+// two megabytes instead of one per four kilobytes; a hint, ignored for blocks under 2 MB and on
+// Windows.
 void AdviseHugePages(void* start, size_t bytes);
 
 // Fresh zeroed pages of their own for `bytes`, starting on a 2 MB boundary
@@ -18,13 +19,14 @@ void AdviseHugePages(void* start, size_t bytes);
 void* MapPages(size_t bytes);
 
 // Resizes a mapping from MapPages, in place when the pages after it are free and otherwise by
-// moving its pages (never copying them) to a new 2 MB boundary; throws std::bad_alloc when the
-// kernel refuses, the old mapping then left as it was.
+// moving its pages (never copying them on Linux; Windows copies them) to a new 2 MB boundary;
+// throws std::bad_alloc when the kernel refuses, the old mapping then left as it was.
 void* RemapPages(void* start, size_t had, size_t bytes);
 
 // Gives the whole 2 MB stretches inside [start, start + bytes) back to the system, so that
-// memory asked for next reuses them instead of fresh pages; they read as zeros afterwards.
-// Returns the end of what it gave back (`start` when nothing was whole).
+// memory asked for next reuses them instead of fresh pages; they are not to be read again (on
+// Linux they read as zeros, on Windows as anything). Returns the end of what it gave back
+// (`start` when nothing was whole).
 const char* ReleasePages(const char* start, size_t bytes);
 
 // Returns a mapping from MapPages or RemapPages; null is ignored.

@@ -127,4 +127,9 @@ std::string FoldCase(std::string_view utf8) {
     return out;
 }
 
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // UTF-8 text: code points, decoding and encoding, the characters XML may hold, case folding.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,8 @@ std::string EncodeUtf8(std::u32string_view text);
 bool IsXmlChar(char32_t c);
 // Lower-cases Latin, Latin-1, Greek and Cyrillic letters so names compare as Word compares them.
 std::string FoldCase(std::string_view utf8);
+// The path as UTF-8 text, as messages name files (a narrow path is the ANSI code page on
+// Windows); never fails.
+std::string Utf8Path(const std::filesystem::path& path);
 
 } // namespace engine

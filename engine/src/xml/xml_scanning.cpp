@@ -361,8 +361,9 @@ private:
     }
 
     const unsigned char* Find(std::string_view s) const {
-        const void* at = memmem(p_, Left(), s.data(), s.size());
-        return static_cast<const unsigned char*>(at);
+        const std::string_view left(reinterpret_cast<const char*>(p_), Left());
+        const size_t at = left.find(s);
+        return at == std::string_view::npos ? nullptr : p_ + at;
     }
 
     bool Comment() {

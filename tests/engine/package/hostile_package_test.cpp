@@ -11,9 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -35,10 +37,27 @@ std::string Repeat(std::string_view text, int times) {
     return out;
 }
 
+#ifdef _WIN32
+using AddressSpace = size_t;
+
+// Windows has no limit a process can set on its own address space: `body` runs in this process,
+// so these tests check what is reported, and the Linux build checks that it takes little memory.
+std::string InChild(AddressSpace, const std::function<std::string()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& error) {
+        return std::string("escaped: ") + error.what();
+    }
+}
+#else
+using AddressSpace = rlim_t;
+
 // Runs `body` in a child process held to `address_space` bytes of memory (not under
 // AddressSanitizer, which needs far more address space itself) and returns what it
 // returned, "out of memory" when it ran out, or how the child ended when it did not report.
-std::string InChild(rlim_t address_space, const std::function<std::string()>& body) {
+std::string InChild(AddressSpace address_space, const std::function<std::string()>& body) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return "no pipe";
     const pid_t child = fork();
@@ -70,6 +89,7 @@ std::string InChild(rlim_t address_space, const std::function<std::string()>& bo
     if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
     return result;
 }
+#endif
 
 // The message Document::Load gives for `file`, or "loaded" when it loads.
 std::string LoadMessage(const std::filesystem::path& file) {
@@ -81,7 +101,7 @@ std::string LoadMessage(const std::filesystem::path& file) {
     }
 }
 
-constexpr rlim_t kOneGigabyte = rlim_t{1} << 30;
+constexpr AddressSpace kOneGigabyte = AddressSpace{1} << 30;
 
 class HostilePackageTest : public ::testing::Test {
 protected:
@@ -371,6 +391,8 @@ TEST_F(FailingSaveTest, OverAFolderReportsWhyTheRenameFailed) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier output");
 }
 
+#ifndef _WIN32
+// Windows has no file-size limit a process can set on itself.
 TEST_F(FailingSaveTest, PastTheFileSizeLimitKeepsTheEarlierOutput) {
     // What a full disk does midway, with a limit a child can set: the write fails partway.
     EXPECT_EQ(InChild(kOneGigabyte, [&] {
@@ -383,6 +405,8 @@ TEST_F(FailingSaveTest, PastTheFileSizeLimitKeepsTheEarlierOutput) {
     std::ifstream in(earlier_);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier output");
 }
+
+#endif
 
 TEST_F(FailingSaveTest, IntoAMissingFolderNamesTheFile) {
     EXPECT_EQ(SaveMessage(dir_ / "missing" / "x.docx"), (dir_ / "missing" / "x.docx").string() + ": cannot be written: No such file or directory");

@@ -24,7 +24,7 @@ namespace {
 // The bytes of every entry of a zip as stored (still compressed), by name.
 std::map<std::string, std::string> StoredBytes(const std::filesystem::path& file) {
     int error = 0;
-    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_RDONLY, &error), &zip_discard);
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(ZipFileName(file).c_str(), ZIP_RDONLY, &error), &zip_discard);
     if (!archive) throw std::runtime_error("cannot open " + file.string());
     std::map<std::string, std::string> entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive.get(), 0); ++i) {
