@@ -3,7 +3,7 @@
 #include "fuzz/scratch_folder.h"
 
 #include "runtime/fill_job.h"
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/standalone_platform.h"
 
 #include <engine/document.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 // The Linux platform with the program's folder in the run's own folder, and no reports: the
 // fuzzer's output would drown in them.
-class QuietPlatform : public fill::LinuxPlatform {
+class QuietPlatform : public fill::StandalonePlatform {
 public:
     explicit QuietPlatform(fs::path program_folder) : program_folder_(std::move(program_folder)) {}
     fs::path ExecutableFolder() const override { return program_folder_; }

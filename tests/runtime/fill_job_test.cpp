@@ -1,6 +1,6 @@
 #include "runtime/fill_job.h"
-#include "runtime/linux/linux_platform.h"
 #include "runtime/loop_progress.h"
+#include "runtime/standalone/standalone_platform.h"
 #include "support/body_xml.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 // A deliverable's second document: opened from the program's folder in a second Word that is
 // always started anew, shown with the target, and reachable from the fill job.
 #include "runtime/fill_job.h"
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/standalone_platform.h"
 #include "support/body_xml.h"
 #include "support/test_support.h"
 

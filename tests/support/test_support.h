@@ -2,7 +2,7 @@
 // Fixtures shared by the runtime and program tests: temporary folders, documents built from
 // inline body XML, data files in Windows-1251, and in-process or out-of-process fill jobs.
 #include "runtime/fill_job.h"
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/standalone_platform.h"
 
 #include <engine/document.h>
 
@@ -107,7 +107,7 @@ inline std::vector<std::vector<std::vector<std::string>>> AllTableTexts(const en
 }
 
 // A Linux platform that keeps the swallowed-error reports instead of printing them.
-class RecordingPlatform : public fill::LinuxPlatform {
+class RecordingPlatform : public fill::StandalonePlatform {
 public:
     void ReportSwallowed(std::string_view, std::string_view what) override { reports.emplace_back(what); }
     std::vector<std::string> reports;

@@ -1,6 +1,6 @@
-#include "runtime/linux/fill_outputs.h"
+#include "runtime/standalone/fill_outputs.h"
 
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/standalone_platform.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"

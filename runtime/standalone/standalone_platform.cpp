@@ -1,4 +1,4 @@
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/standalone_platform.h"
 
 #include "runtime/errors.h"
 #include "runtime/message_text.h"
@@ -12,23 +12,23 @@
 
 namespace fill {
 
-LinuxPlatform::LinuxPlatform(std::filesystem::path cache_folder) : templates_(office_, std::move(cache_folder)) {}
+StandalonePlatform::StandalonePlatform(std::filesystem::path cache_folder) : templates_(office_, std::move(cache_folder)) {}
 
-WordApplication& LinuxPlatform::CreateWordApplication(ConnectKind kind)
+WordApplication& StandalonePlatform::CreateWordApplication(ConnectKind kind)
 {
     applications_.push_back(
         std::make_unique<EngineWordApplication>(kind, [this](const std::filesystem::path& path) { return Loadable(path); }));
     return *applications_.back();
 }
 
-std::filesystem::path LinuxPlatform::Loadable(const std::filesystem::path& path)
+std::filesystem::path StandalonePlatform::Loadable(const std::filesystem::path& path)
 {
     return IsLegacyWordFile(path) ? templates_.Converted(path) : path;
 }
 
-void LinuxPlatform::SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void StandalonePlatform::SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-std::filesystem::path LinuxPlatform::ExecutableFolder() const
+std::filesystem::path StandalonePlatform::ExecutableFolder() const
 {
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -37,7 +37,7 @@ std::filesystem::path LinuxPlatform::ExecutableFolder() const
     return executable.parent_path();
 }
 
-void LinuxPlatform::ReportSwallowed(std::string_view program, std::string_view what)
+void StandalonePlatform::ReportSwallowed(std::string_view program, std::string_view what)
 {
     // One line per report, whatever the data put into it.
     std::cerr << program << ": " << EscapeControlCharacters(what) << '\n';
@@ -52,7 +52,7 @@ std::filesystem::path FilledCopyPath(const std::filesystem::path& target)
     return name + ".filled.docx";
 }
 
-void LinuxPlatform::WriteFilledCopy(const std::filesystem::path& target, const std::filesystem::path& output)
+void StandalonePlatform::WriteFilledCopy(const std::filesystem::path& target, const std::filesystem::path& output)
 {
     for (auto& application : applications_) {
         if (engine::Document* document = application->FindDocument(target)) {

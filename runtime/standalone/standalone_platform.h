@@ -14,10 +14,10 @@
 
 namespace fill {
 
-class LinuxPlatform : public Platform {
+class StandalonePlatform : public Platform {
 public:
     // Converted templates are kept in cache_folder (none kept when it is empty).
-    explicit LinuxPlatform(std::filesystem::path cache_folder = TemplateCache::UserFolder());
+    explicit StandalonePlatform(std::filesystem::path cache_folder = TemplateCache::UserFolder());
 
     WordApplication& CreateWordApplication(ConnectKind kind) override;
     void ProcessMessages() override {}

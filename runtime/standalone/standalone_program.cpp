@@ -1,9 +1,9 @@
 #include "runtime/program_main.h"
 
 #include "runtime/fill_job.h"
-#include "runtime/linux/command_line.h"
-#include "runtime/linux/fill_outputs.h"
-#include "runtime/linux/linux_platform.h"
+#include "runtime/standalone/command_line.h"
+#include "runtime/standalone/fill_outputs.h"
+#include "runtime/standalone/standalone_platform.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
@@ -86,7 +86,7 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     const std::vector<std::string> command_line(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const auto status = HandleCommandLine(command_line, recipe, request, std::cout, std::cerr))
         return *status;
-    LinuxPlatform platform;
+    StandalonePlatform platform;
 
     // No output may replace what the fill reads: the target, the lot template, the data file.
     const std::filesystem::path target = PathFromUtf8(TargetDocumentPath(request.data_file));

@@ -1,5 +1,5 @@
 // The Linux programs' command line: what each form asks for.
-#include "runtime/linux/command_line.h"
+#include "runtime/standalone/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The files a fill on Linux writes: the filled copy, and the PDF and Word 97-2003 copies made
 // from it when they are asked for.
-#include "runtime/linux/command_line.h"
+#include "runtime/standalone/command_line.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "runtime/linux/command_line.h"
+#include "runtime/standalone/command_line.h"
 
 #include "runtime/message_text.h"
 #include "runtime/version.h"
