@@ -1,8 +1,8 @@
 #pragma once
-// What data-file reading does differently per platform: opening a file by its path (wide on
-// Windows, so any folder or file name works), reading text that is not UTF-8 in the ANSI code
-// page (Windows-1251 on Linux, the machine's ANSI code page on Windows), asking for large
-// pages for a large file's bytes and giving back those already read.
+// What the runtime does differently per platform: opening a file by its path (wide on Windows,
+// so any folder or file name works), reading text that is not UTF-8 in the ANSI code page
+// (Windows-1251 on Linux, the machine's ANSI code page on Windows), asking for large pages for
+// a large file's bytes and giving back those already read, and finding the executable's folder.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -26,5 +26,9 @@ void AdviseHugePages(char* start, std::size_t bytes);
 // next reuses them; they read as zeros afterwards. Returns the end of what it gave back (`start`
 // when nothing was whole, or where the platform keeps them).
 char* GiveBackPages(char* start, std::size_t bytes);
+
+// The folder of the running executable, with no trailing separator; the current folder when it
+// cannot be found.
+std::filesystem::path ExecutableFolder();
 
 } // namespace fill

@@ -35,14 +35,16 @@ done
 check engine/src "^(\"(${below}|messages)/[a-z_]+\\.h\"|<engine/[a-z_]+\\.h>)$"
 
 # The runtime: the fill-job core at the top of runtime/ uses only itself; each backend adapter
-# (com/, engine/) and the office conversion (office/) use the core; each program edge uses the
-# core and what its platform runs on.
+# (com/, engine/) and the office conversion (office/) use the core; the program without Word
+# (standalone/) uses the engine adapter and the office conversion; each program edge uses the
+# core and what its platform runs on (Windows falls back on the program without Word).
 core='"runtime/[a-z0-9_]+\.h"|"messages/translation\.h"'
 check runtime "^($core)$"
 check runtime/com "^($core|\"runtime/com/[a-z_]+\\.h\")$"
 check runtime/engine "^($core|\"runtime/engine/[a-z_]+\\.h\"|<engine/[a-z_]+\\.h>)$"
 check runtime/office "^($core|\"runtime/office/[a-z_]+\\.h\")$"
-check runtime/linux "^($core|\"runtime/(engine|office|linux)/[a-z_]+\\.h\")$"
-check runtime/windows "^($core|\"runtime/(com|windows)/[a-z_]+\\.h\")$"
+check runtime/standalone "^($core|\"runtime/(engine|office|standalone)/[a-z_]+\\.h\")$"
+check runtime/linux "^($core|\"runtime/(standalone|linux)/[a-z_]+\\.h\")$"
+check runtime/windows "^($core|\"runtime/(com|standalone|windows)/[a-z_]+\\.h\")$"
 
 exit $status

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs and their tests, then runs the tests under Wine through
-# ctest: the COM adapter and program shell tests, and each deliverable on a machine without
-# Word (it must end by itself with status 2). Wine runs headless in build-windows/wine-prefix.
+# ctest: the engine's tests, the COM adapter and program shell tests, and the deliverables on a
+# machine without Word (each filling through the engine as the Linux programs, built too, do).
+# Wine runs headless in build-windows/wine-prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix=$PWD/build-windows/wine-prefix
-bash scripts/build-windows.sh "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$prefix"
+# The Linux programs, whose outputs the Windows programs' must equal.
+bash scripts/build.sh
+bash scripts/build-windows.sh "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$prefix" "-DLINUX_PROGRAMS=$PWD/build/bin"
 
 wine_run() { bash scripts/wine-run.sh "$prefix" "$@"; }
 # Whatever Wine started in this prefix ends with the script.

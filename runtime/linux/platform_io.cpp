@@ -101,4 +101,13 @@ char* GiveBackPages(char* start, std::size_t bytes) {
     return reinterpret_cast<char*>(to);
 }
 
+std::filesystem::path ExecutableFolder()
+{
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::filesystem::current_path();
+    return executable.parent_path();
+}
+
 } // namespace fill

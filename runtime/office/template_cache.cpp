@@ -2,7 +2,6 @@
 
 #include "messages/translation.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,10 +14,6 @@ namespace fill {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 
 bool IsHash(const std::string& text)
 {
@@ -54,43 +49,25 @@ bool CopyWhole(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-std::string FileSha256(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw FillError(messages::Tr("{1}: cannot be read", file.string()));
-    std::unique_ptr<EVP_MD_CTX, DigestContextFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        throw FillError(messages::Tr("{1}: cannot compute its SHA-256", file.string()));
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        EVP_DigestUpdate(context.get(), buffer, static_cast<size_t>(in.gcount()));
-    if (in.bad())
-        throw FillError(messages::Tr("{1}: cannot be read", file.string()));
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &size);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
-}
-
 TemplateCache::TemplateCache(const OfficeConverter& converter, fs::path folder)
     : converter_(converter), folder_(std::move(folder)) {}
 
 fs::path TemplateCache::UserFolder()
 {
     fs::path base;
+#ifdef _WIN32
+    if (const wchar_t* local = _wgetenv(L"LOCALAPPDATA"); local && fs::path(local).is_absolute())
+        base = local;
+    else
+        return {};
+#else
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && fs::path(xdg).is_absolute())
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = fs::path(home) / ".cache";
     else
         return {};
+#endif
     return base / "cadastre-fill" / "templates";
 }
 

@@ -21,7 +21,8 @@ public:
     TemplateCache(const OfficeConverter& converter, std::filesystem::path folder);
 
     // The user's cache folder for converted templates: $XDG_CACHE_HOME (when absolute), else
-    // $HOME/.cache, then "cadastre-fill/templates"; empty when neither can be found.
+    // $HOME/.cache (on Windows %LOCALAPPDATA%), then "cadastre-fill/templates"; empty when
+    // neither can be found.
     static std::filesystem::path UserFolder();
 
     // The Office Open XML form of a legacy template: the intact cache entry, or a conversion made

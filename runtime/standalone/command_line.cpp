@@ -1,6 +1,8 @@
 #include "runtime/standalone/command_line.h"
 
 #include "runtime/message_text.h"
+#include "runtime/platform_io.h"
+#include "runtime/utf8_path.h"
 #include "runtime/version.h"
 
 #include "messages/translation.h"
@@ -23,9 +25,10 @@ struct FileClose {
 std::string DataFileProblem(const std::string& path, bool& empty)
 {
     std::error_code code;
-    if (std::filesystem::is_directory(path, code))
+    const std::filesystem::path file_path = PathFromUtf8(path);
+    if (std::filesystem::is_directory(file_path, code))
         return std::strerror(EISDIR);
-    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileClose> file(OpenFileForReading(file_path));
     if (!file)
         return std::strerror(errno);
     const int first = std::fgetc(file.get());

@@ -14,11 +14,11 @@ namespace {
 // The output's path less a final ".docx", then the extension.
 fs::path Beside(const fs::path& filled, const std::string& extension)
 {
-    std::string name = filled.string();
+    std::string name = PathToUtf8(filled);
     constexpr std::string_view docx = ".docx";
     if (name.size() > docx.size() && name.compare(name.size() - docx.size(), docx.size(), docx) == 0)
         name.resize(name.size() - docx.size());
-    return name + extension;
+    return PathFromUtf8(name + extension);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b)
@@ -56,7 +56,7 @@ std::string OutputReplacingInput(const FillOutputs& outputs, const std::vector<f
     for (const fs::path& output : written)
         for (const fs::path& input : inputs)
             if (!input.empty() && SameFile(output, input))
-                return messages::Tr("the output {1} would replace {2}, which the fill reads", output.string(), input.string());
+                return messages::Tr("the output {1} would replace {2}, which the fill reads", PathToUtf8(output), PathToUtf8(input));
     return {};
 }
 

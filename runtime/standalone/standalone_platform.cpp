@@ -2,6 +2,8 @@
 
 #include "runtime/errors.h"
 #include "runtime/message_text.h"
+#include "runtime/platform_io.h"
+#include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
 
@@ -12,7 +14,8 @@
 
 namespace fill {
 
-StandalonePlatform::StandalonePlatform(std::filesystem::path cache_folder) : templates_(office_, std::move(cache_folder)) {}
+StandalonePlatform::StandalonePlatform(std::filesystem::path cache_folder, std::ostream& reports)
+    : templates_(office_, std::move(cache_folder)), reports_(reports) {}
 
 WordApplication& StandalonePlatform::CreateWordApplication(ConnectKind kind)
 {
@@ -28,28 +31,21 @@ std::filesystem::path StandalonePlatform::Loadable(const std::filesystem::path& 
 
 void StandalonePlatform::SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-std::filesystem::path StandalonePlatform::ExecutableFolder() const
-{
-    std::error_code error;
-    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::filesystem::current_path();
-    return executable.parent_path();
-}
+std::filesystem::path StandalonePlatform::ExecutableFolder() const { return fill::ExecutableFolder(); }
 
 void StandalonePlatform::ReportSwallowed(std::string_view program, std::string_view what)
 {
     // One line per report, whatever the data put into it.
-    std::cerr << program << ": " << EscapeControlCharacters(what) << '\n';
+    reports_ << program << ": " << EscapeControlCharacters(what) << '\n';
 }
 
 std::filesystem::path FilledCopyPath(const std::filesystem::path& target)
 {
-    std::string name = target.string();
+    std::string name = PathToUtf8(target);
     constexpr std::string_view doc_suffix = ".doc";
     if (name.size() >= doc_suffix.size() && name.compare(name.size() - doc_suffix.size(), doc_suffix.size(), doc_suffix) == 0)
         name.resize(name.size() - doc_suffix.size());
-    return name + ".filled.docx";
+    return PathFromUtf8(name + ".filled.docx");
 }
 
 void StandalonePlatform::WriteFilledCopy(const std::filesystem::path& target, const std::filesystem::path& output)
@@ -64,7 +60,7 @@ void StandalonePlatform::WriteFilledCopy(const std::filesystem::path& target, co
             return;
         }
     }
-    throw FillError(messages::Tr("the document {1} was never opened", target.string()));
+    throw FillError(messages::Tr("the document {1} was never opened", PathToUtf8(target)));
 }
 
 } // namespace fill

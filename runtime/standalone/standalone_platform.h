@@ -1,13 +1,14 @@
 #pragma once
-// The platform on Linux: the embedded engine in place of Word (Word 97-2003 documents opened
-// through LibreOffice's conversion), no message queue, reports on standard error, and the filled
-// document written to a file.
+// The platform without Word (on Linux, and on Windows where Word cannot be started): the
+// embedded engine in its place (Word 97-2003 documents opened through LibreOffice's conversion),
+// no message queue, reports as lines of text, and the filled document written to a file.
 #include "runtime/engine/engine_word.h"
 #include "runtime/office/office_converter.h"
 #include "runtime/office/template_cache.h"
 #include "runtime/platform.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,10 @@ namespace fill {
 
 class StandalonePlatform : public Platform {
 public:
-    // Converted templates are kept in cache_folder (none kept when it is empty).
-    explicit StandalonePlatform(std::filesystem::path cache_folder = TemplateCache::UserFolder());
+    // Converted templates are kept in cache_folder (none kept when it is empty); swallowed errors
+    // are reported as lines on `reports`.
+    explicit StandalonePlatform(std::filesystem::path cache_folder = TemplateCache::UserFolder(),
+                                std::ostream& reports = std::cerr);
 
     WordApplication& CreateWordApplication(ConnectKind kind) override;
     void ProcessMessages() override {}
@@ -40,6 +43,7 @@ private:
     OfficeConverter office_;
     TemplateCache templates_;
     std::vector<std::unique_ptr<EngineWordApplication>> applications_;
+    std::ostream& reports_;
 };
 
 // Where the filled copy of a target goes: "<target less .doc>.filled.docx".

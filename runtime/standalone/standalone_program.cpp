@@ -1,4 +1,4 @@
-#include "runtime/program_main.h"
+#include "runtime/standalone/standalone_program.h"
 
 #include "runtime/fill_job.h"
 #include "runtime/standalone/command_line.h"
@@ -9,7 +9,6 @@
 #include "messages/translation.h"
 #include "runtime/message_text.h"
 
-#include <csignal>
 #include <exception>
 #include <new>
 #include <iostream>
@@ -30,22 +29,22 @@ std::string OutOfMemory(const std::filesystem::path& file, Step step)
 {
     switch (step) {
     case Step::Opening:
-        return messages::Tr("{1}: out of memory while opening the document", file.string());
+        return messages::Tr("{1}: out of memory while opening the document", PathToUtf8(file));
     case Step::Filling:
-        return messages::Tr("{1}: out of memory while filling the document", file.string());
+        return messages::Tr("{1}: out of memory while filling the document", PathToUtf8(file));
     case Step::Writing:
-        return messages::Tr("{1}: out of memory while writing the filled copy", file.string());
+        return messages::Tr("{1}: out of memory while writing the filled copy", PathToUtf8(file));
     case Step::Converting:
         break;
     }
-    return messages::Tr("{1}: out of memory while converting the filled copy", file.string());
+    return messages::Tr("{1}: out of memory while converting the filled copy", PathToUtf8(file));
 }
 
 // Why a document did not open, without the Word call and the file's name that the report names
 // already: "Documents.Open(\"X\"): X: cannot be read: ..." gives "cannot be read: ...".
 std::string OpenFailureReason(std::string failure, const std::filesystem::path& document)
 {
-    for (const std::string& prefix : {"Documents.Open(\"" + document.string() + "\"): ", document.string() + ": "})
+    for (const std::string& prefix : {"Documents.Open(\"" + PathToUtf8(document) + "\"): ", PathToUtf8(document) + ": "})
         if (failure.rfind(prefix, 0) == 0)
             failure.erase(0, prefix.size());
     return failure;
@@ -53,7 +52,8 @@ std::string OpenFailureReason(std::string failure, const std::filesystem::path& 
 
 // Writes the copies asked for beside the filled document through LibreOffice, printing each
 // path; false (with one line on standard error) when one cannot be made.
-bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outputs, std::string_view program)
+bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outputs, std::string_view program,
+                          std::ostream& out, std::ostream& err)
 {
     bool written = true;
     const std::pair<const std::optional<std::filesystem::path>*, const OfficeFormat*> copies[] = {
@@ -63,12 +63,12 @@ bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outp
             continue;
         try {
             office.Convert(outputs.filled, *format, **path);
-            std::cout << (*path)->string() << '\n';
+            out << PathToUtf8(**path) << '\n';
         } catch (const std::bad_alloc&) {
-            std::cerr << program << ": " << EscapeControlCharacters(OutOfMemory(**path, Step::Converting)) << '\n';
+            err << program << ": " << EscapeControlCharacters(OutOfMemory(**path, Step::Converting)) << '\n';
             written = false;
         } catch (const FillError& error) {
-            std::cerr << program << ": " << EscapeControlCharacters(error.what()) << '\n';
+            err << program << ": " << EscapeControlCharacters(error.what()) << '\n';
             written = false;
         }
     }
@@ -77,16 +77,14 @@ bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outp
 
 } // namespace
 
-int RunProgram(int argc, char** argv, const Recipe& recipe)
+int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recipe, std::ostream& out, std::ostream& err,
+                  std::filesystem::path* filled)
 {
-    // Past the file-size limit a write then fails with EFBIG, which the save reports and cleans
-    // up after, instead of the signal killing the program with a temporary file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
     FillRequest request;
-    const std::vector<std::string> command_line(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const auto status = HandleCommandLine(command_line, recipe, request, std::cout, std::cerr))
+    const std::vector<std::string> command_line(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+    if (const auto status = HandleCommandLine(command_line, recipe, request, out, err))
         return *status;
-    StandalonePlatform platform;
+    StandalonePlatform platform(TemplateCache::UserFolder(), err);
 
     // No output may replace what the fill reads: the target, the lot template, the data file.
     const std::filesystem::path target = PathFromUtf8(TargetDocumentPath(request.data_file));
@@ -95,12 +93,12 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     if (!recipe.second_document.empty())
         inputs.push_back(platform.ExecutableFolder() / PathFromUtf8(recipe.second_document));
     if (const std::string clash = OutputReplacingInput(outputs, inputs); !clash.empty()) {
-        std::cerr << recipe.program << ": " << EscapeControlCharacters(clash) << '\n';
+        err << recipe.program << ": " << EscapeControlCharacters(clash) << '\n';
         return kFailed;
     }
 
-    std::vector<std::string> arguments{argc > 0 ? argv[0] : std::string(recipe.program), request.data_file};
-    TForm1 Form1(platform, recipe, arguments);
+    std::vector<std::string> job_arguments{arguments.empty() ? std::string(recipe.program) : arguments[0], request.data_file};
+    TForm1 Form1(platform, recipe, job_arguments);
 
     // The standard error report, one line per message with its control characters escaped:
     // there is no window to keep open for a rerun here.
@@ -114,30 +112,32 @@ int RunProgram(int argc, char** argv, const Recipe& recipe)
     }
 
     if (Form1.OpenFailure()) {
-        std::cerr << recipe.program << ": "
-                  << EscapeControlCharacters(messages::Tr("cannot open the document {1}: {2}", Form1.OpenFailedDocument().string(),
+        err << recipe.program << ": "
+                  << EscapeControlCharacters(messages::Tr("cannot open the document {1}: {2}", PathToUtf8(Form1.OpenFailedDocument()),
                                                           OpenFailureReason(*Form1.OpenFailure(), Form1.OpenFailedDocument())))
                   << '\n';
         return kFailed;
     }
     int status = escaped ? kFailed : Form1.SwallowedErrors() > 0 ? kGuardSwallowed : kComplete;
     if (escaped)
-        std::cerr << recipe.program << ": " << EscapeControlCharacters(*escaped) << '\n';
+        err << recipe.program << ": " << EscapeControlCharacters(*escaped) << '\n';
     if (Form1.DocumentOpened()) {
         bool filled_written = false;
         try {
             platform.WriteFilledCopy(Form1.TargetPath(), outputs.filled);
-            std::cout << outputs.filled.string() << '\n';
+            out << PathToUtf8(outputs.filled) << '\n';
             filled_written = true;
+            if (filled)
+                *filled = outputs.filled;
         } catch (const std::bad_alloc&) {
-            std::cerr << recipe.program << ": "
+            err << recipe.program << ": "
                       << EscapeControlCharacters(OutOfMemory(outputs.filled, Step::Writing)) << '\n';
             status = kFailed;
         } catch (const std::exception& error) {
-            std::cerr << recipe.program << ": " << EscapeControlCharacters(error.what()) << '\n';
+            err << recipe.program << ": " << EscapeControlCharacters(error.what()) << '\n';
             status = kFailed;
         }
-        if (filled_written && !WriteConvertedCopies(platform.Office(), outputs, recipe.program))
+        if (filled_written && !WriteConvertedCopies(platform.Office(), outputs, recipe.program, out, err))
             status = kFailed;
     }
     return status;

@@ -35,4 +35,19 @@ void AdviseHugePages(char*, std::size_t) {}
 // The pages stay: a file's bytes are small beside what Word itself holds.
 char* GiveBackPages(char* start, std::size_t) { return start; }
 
+std::filesystem::path ExecutableFolder()
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return std::filesystem::current_path();
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path(name).parent_path();
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
 } // namespace fill

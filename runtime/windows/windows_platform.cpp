@@ -1,5 +1,6 @@
 #include "runtime/windows/windows_platform.h"
 
+#include "runtime/platform_io.h"
 #include "runtime/windows/wide_text.h"
 
 #include <windows.h>
@@ -31,20 +32,7 @@ void WindowsPlatform::ProcessMessages()
 
 void WindowsPlatform::SleepOneMillisecond() { Sleep(1); }
 
-std::filesystem::path WindowsPlatform::ExecutableFolder() const
-{
-    std::wstring name(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (length == 0)
-            return std::filesystem::current_path();
-        if (length < name.size()) {
-            name.resize(length);
-            return std::filesystem::path(name).parent_path();
-        }
-        name.resize(name.size() * 2);
-    }
-}
+std::filesystem::path WindowsPlatform::ExecutableFolder() const { return fill::ExecutableFolder(); }
 
 void WindowsPlatform::ReportSwallowed(std::string_view program, std::string_view what)
 {

@@ -1,5 +1,6 @@
-// The program's edge on Windows: COM for the thread, the form's window, its fill job, and the
-// message loop until the program ends.
+// The program's edge on Windows: COM for the thread, then, where Word can be started, the form's
+// window, its fill job and the message loop until the program ends; elsewhere the program
+// without Word.
 #include "runtime/program_main.h"
 
 #include "runtime/fill_job.h"
@@ -10,8 +11,14 @@
 #include "runtime/windows/exit_status.h"
 #include "runtime/windows/form_window.h"
 #include "runtime/windows/windows_platform.h"
+#include "runtime/windows/without_word.h"
+#include "runtime/windows/word_connector.h"
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fill {
 
@@ -19,9 +26,13 @@ int RunProgram(const Recipe& recipe)
 {
     try {
         windows::ComInitialization com;
+        const std::vector<std::string> arguments = windows::CommandLineArguments();
+        std::optional<com::ObjectRef> word = windows::FindWord();
+        if (!word)
+            return windows::RunWithoutWord(arguments, recipe);
         // Declared after COM, so every Word reference goes before COM does.
-        windows::WindowsPlatform platform;
-        TForm1 Form1(platform, recipe, windows::CommandLineArguments());
+        windows::WindowsPlatform platform(windows::ConnectorStartingWith(std::move(*word)));
+        TForm1 Form1(platform, recipe, arguments);
         windows::FormWindow window(Form1, platform, windows::ShowErrorReport);
         window.Create();
         return window.RunMessageLoop();

@@ -8,6 +8,9 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <memory>
+#include <utility>
+
 namespace fill::windows {
 
 namespace {
@@ -35,6 +38,25 @@ com::ObjectRef ConnectToWord(ConnectKind kind)
             throw AutomationError(std::string("starting ") + kProgId, HresultText(result));
     }
     return DispatchObject::Wrap(std::move(application), kProgId);
+}
+
+std::optional<com::ObjectRef> FindWord()
+{
+    try {
+        return ConnectToWord(ConnectKind::RunningOrNew);
+    } catch (const AutomationError&) {
+        return std::nullopt;
+    }
+}
+
+com::WordConnector ConnectorStartingWith(com::ObjectRef found)
+{
+    auto kept = std::make_shared<com::ObjectRef>(std::move(found));
+    return [kept](ConnectKind kind) {
+        if (kind == ConnectKind::RunningOrNew && *kept)
+            return std::exchange(*kept, nullptr);
+        return ConnectToWord(kind);
+    };
 }
 
 } // namespace fill::windows

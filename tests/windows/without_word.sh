@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Windows programs on a machine without Word, under Wine, against the Linux programs:
+# every shipped example filled in a folder with Cyrillic letters (one also under Cyrillic file
+# names) must give the Linux program's filled copy entry for entry, its exit status and its
+# messages; so must the failures (a target missing, a data file ending inside a lot).
+#   without_word.sh LINUX-BIN WINDOWS-BIN WINE-PREFIX
+set -uo pipefail
+linux_bin=$1 windows_bin=$2 prefix=$3
+here=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export CADASTRE_FILL_NO_OPEN=1 LANGUAGE=en
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# The filled copies' entries, name and bytes, as one digest per entry.
+entries() {
+    python3 - "$1" <<'EOF'
+import hashlib, sys, zipfile
+for entry in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(entry.filename, hashlib.sha256(zipfile.ZipFile(sys.argv[1]).read(entry)).hexdigest())
+EOF
+}
+
+# compare NAME PROGRAM FOLDER-FILES DATA-NAME: copies the files into a Linux folder and a
+# Cyrillic one, fills both, and compares status, messages (paths made alike) and outputs.
+compare() {
+    local name=$1 program=$2 files=$3 data=$4
+    local linux_dir=$work/linux/$name windows_dir="$work/Межевание/участок $name"
+    mkdir -p "$linux_dir" "$windows_dir"
+    eval "cp $files \"\$linux_dir/\"; cp $files \"\$windows_dir/\""
+    "$linux_bin/$program" "$linux_dir/$data" >"$work/linux.out" 2>"$work/linux.err"
+    local linux_status=$?
+    bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/$program.exe" "Z:${windows_dir//\//\\}\\$data" \
+        >"$work/windows.out" 2>"$work/windows.err"
+    local windows_status=$?
+    [ "$linux_status" = "$windows_status" ] || fail "$name: status $windows_status on Windows, $linux_status on Linux"
+    local windows_form="Z:${windows_dir//\//\\}"
+    sed "s|$linux_dir|<folder>|g" "$work/linux.err" >"$work/linux.msg"
+    sed "s|${windows_form//\\/\\\\}|<folder>|g; s|\\\\|/|g" "$work/windows.err" >"$work/windows.msg"
+    cmp -s "$work/linux.msg" "$work/windows.msg" ||
+        fail "$name: messages differ: $(diff "$work/linux.msg" "$work/windows.msg" | tr '\n' ' ')"
+    local filled=${data%???}
+    filled=${filled%.}.filled.docx
+    if [ -f "$linux_dir/$filled" ]; then
+        if [ ! -f "$windows_dir/$filled" ]; then
+            fail "$name: the Windows program wrote no $filled"
+        elif ! cmp -s <(entries "$linux_dir/$filled") <(entries "$windows_dir/$filled"); then
+            fail "$name: the filled copies differ"
+        fi
+    elif [ -f "$windows_dir/$filled" ]; then
+        fail "$name: the Windows program wrote $filled, the Linux one did not"
+    fi
+    echo "$name: status $windows_status"
+}
+
+examples=0
+while IFS= read -r data; do
+    folder=$(basename "$(dirname "$data")")
+    name=$(basename "$data" .txt)
+    compare "$name" "fill-${folder//_/-}" "'$here/examples/$folder/$name.doc' '$data'" "$name.txt"
+    examples=$((examples + 1))
+done < <(find "$here/examples" -mindepth 2 -maxdepth 2 -name '*.txt' | sort)
+[ "$examples" -gt 0 ] || fail "no shipped example found"
+
+# Cyrillic file names for the data file and the target.
+mkdir -p "$work/cyrillic"
+cp "$here/examples/lot_bookmarks/lot_bookmarks.doc" "$work/cyrillic/план участка.doc"
+cp "$here/examples/lot_bookmarks/lot_bookmarks.txt" "$work/cyrillic/план участка.txt"
+compare cyrillic-names fill-lot-bookmarks "'$work/cyrillic/'*" "план участка.txt"
+
+# A target missing: nothing written, status 2.
+compare target-missing fill-single-table "'$here/examples/single_table/single_table.txt'" single_table.txt
+# A data file ending inside a lot.
+head -c 300 "$here/examples/refined_lots/refined_lots.txt" >"$work/cut.txt"
+cp "$here/examples/refined_lots/refined_lots.doc" "$work/cut.doc"
+compare cut-lot fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
+
+echo "$((examples + 3 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,37 @@
+// Choosing the backend: where Word is found, the job's first connection is the Word found; a
+// machine without Word (Wine has none) finds none, and the program fills without it.
+#include "runtime/errors.h"
+#include "runtime/windows/com_initialization.h"
+#include "runtime/windows/word_connector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A Word that answers nothing; only its identity matters here.
+class FoundWord : public fill::com::LateBoundObject {
+public:
+    fill::com::Value Invoke(std::string_view, fill::com::InvokeKind, std::vector<fill::com::Value>) override { return {}; }
+};
+
+TEST(WordConnector, TheFirstConnectionTakesTheWordFoundAndLaterOnesConnectAnew)
+{
+    fill::windows::ComInitialization com;
+    const auto found = std::make_shared<FoundWord>();
+    fill::com::WordConnector connector = fill::windows::ConnectorStartingWith(found);
+    EXPECT_EQ(connector(fill::ConnectKind::RunningOrNew), found);
+    // Without Word the next connection, a second Word asked for, or a first one asked for again,
+    // fails as connecting does.
+    EXPECT_THROW(connector(fill::ConnectKind::NewInstance), fill::AutomationError);
+    EXPECT_THROW(connector(fill::ConnectKind::RunningOrNew), fill::AutomationError);
+}
+
+TEST(WordConnector, FindsNoWordWhereNoneIsRegistered)
+{
+    fill::windows::ComInitialization com;
+    EXPECT_FALSE(fill::windows::FindWord().has_value());
+}
+
+} // namespace
