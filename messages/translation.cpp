@@ -1,6 +1,13 @@
 #include "messages/translation.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "messages/embedded_catalogs.h"
+#include "messages/mo_catalog.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#else
 #include <libintl.h>
 
 #include <clocale>
@@ -11,12 +18,47 @@ namespace messages {
 
 #ifdef _WIN32
 
-// The Windows programs have no catalogs: every message is its English text.
-std::string Translation(std::string_view message) { return std::string(message); }
+namespace {
 
-std::string Translation(std::string_view, std::string_view message) { return std::string(message); }
+// The catalog messages are looked up in; none (English) until UseSystemLanguage finds Russian.
+const MoCatalog* current_catalog = nullptr;
 
-void UseSystemLanguage() {}
+// Whether the user wants Russian: the first language of $LANGUAGE where it is set, as the Linux
+// programs read it, else the user's interface language.
+bool RussianWanted()
+{
+    if (const char* languages = std::getenv("LANGUAGE"); languages && *languages)
+        return std::string_view(languages).substr(0, 2) == "ru";
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+}
+
+} // namespace
+
+std::string Translation(std::string_view message)
+{
+    if (current_catalog)
+        if (const auto translated = current_catalog->Find(message))
+            return std::string(*translated);
+    return std::string(message);
+}
+
+std::string Translation(std::string_view context, std::string_view message)
+{
+    if (current_catalog) {
+        std::string key(context);
+        key += '\x04';
+        key += message;
+        if (const auto translated = current_catalog->Find(key))
+            return std::string(*translated);
+    }
+    return std::string(message);
+}
+
+void UseSystemLanguage()
+{
+    static const MoCatalog russian(EmbeddedCatalog("ru"));
+    current_catalog = RussianWanted() ? &russian : nullptr;
+}
 
 void UseCatalogsIn(const std::filesystem::path&) {}
 

@@ -4,7 +4,7 @@
 // numbered placeholders {1}, {2}, … are then filled with values, in whatever order the
 // translation puts them. A message is marked for the catalog by a string literal as the first
 // argument of Tr, TrNoop or (after its context) TrContext; po/extract-messages.sh collects them.
-// On Windows there are no catalogs: every message stays in English.
+// On Windows, which has no gettext, the catalogs are compiled into the programs.
 #include <concepts>
 #include <filesystem>
 #include <string>
@@ -57,8 +57,9 @@ constexpr const char* TrNoop(const char* message) { return message; }
 
 // Makes messages (and the system's error texts) follow the user's locale, from LC_ALL,
 // LC_MESSAGES, LANG and LANGUAGE, with the catalogs under the running executable's
-// ../share/locale; numbers keep the C locale's form. An unknown locale or a missing catalog
-// leaves the messages in English; never fails. Does nothing on Windows.
+// ../share/locale; numbers keep the C locale's form. On Windows: Russian from the compiled-in
+// catalog when $LANGUAGE starts with "ru", or, where it is not set, the user's interface language
+// is Russian. An unknown locale or a missing catalog leaves the messages in English; never fails.
 void UseSystemLanguage();
 
 // Reads the translations from `locale_folder`/<language>/LC_MESSAGES/cadastre-fill.mo, as UTF-8,

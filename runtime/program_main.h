@@ -22,11 +22,15 @@ int RunProgram(int argc, char** argv, const Recipe& recipe);
 
 // A deliverable's whole main: FILL_PROGRAM(recipe). On Windows the programs are GUI-subsystem
 // executables; MinGW's start-up code still enters through main, and the arguments come from
-// GetCommandLineW rather than from the narrow argv. On Linux every message follows the user's
-// locale from the start.
+// GetCommandLineW rather than from the narrow argv. Every message follows the user's language
+// from the start.
 #ifdef _WIN32
-#define FILL_PROGRAM(recipe) \
-    int main() { return ::fill::RunProgram(recipe); }
+#define FILL_PROGRAM(recipe)               \
+    int main()                             \
+    {                                      \
+        ::messages::UseSystemLanguage();   \
+        return ::fill::RunProgram(recipe); \
+    }
 #else
 #define FILL_PROGRAM(recipe)                           \
     int main(int argc, char** argv)                    \

@@ -6,7 +6,7 @@
 # Extra arguments go to CMake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales
+bash scripts/setup.sh cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales gettext python3
 # The engine's libraries, built once from Debian's sources and kept in a cache.
 libraries=$(bash scripts/setup-windows-libraries.sh)
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,7 @@
 // The Russian catalog: every message the sources mark is translated, none fuzzy and none stale,
 // each translation keeps its message's placeholders; and messages looked up in it.
 #include "messages/translation.h"
+#include "support/catalog_entries.h"
 #include "support/russian_locale.h"
 #include "support/test_support.h"
 
@@ -24,32 +25,6 @@ const fs::path kSources = FILL_SOURCE_DIR;
 const fs::path kLocaleFolder = fs::path(FILL_BIN_DIR).parent_path() / "share" / "locale";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// Each message of a compiled catalog (.mo) with its translation, the header left out; a message
-// with a context is "context\x04message". Throws when the file is no little-endian catalog.
-std::vector<std::pair<std::string, std::string>> CatalogEntries(const fs::path& file)
-{
-    const std::string bytes = ReadBytes(file);
-    const auto word = [&](std::size_t at) {
-        if (at + 4 > bytes.size())
-            throw std::runtime_error(file.string() + " ends inside its tables");
-        std::uint32_t value;
-        std::memcpy(&value, bytes.data() + at, 4);
-        return static_cast<std::size_t>(value);
-    };
-    if (word(0) != 0x950412de)
-        throw std::runtime_error(file.string() + " is not a message catalog");
-    const std::size_t count = word(8), originals = word(12), translations = word(16);
-    const auto text = [&](std::size_t table, std::size_t index) {
-        return bytes.substr(word(table + 8 * index + 4), word(table + 8 * index));
-    };
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::string original = text(originals, i); !original.empty())
-            entries.emplace_back(std::move(original), text(translations, i));
-    }
-    return entries;
-}
 
 // The numbers of the placeholders a text holds: "{2} of {1}" gives {1, 2}.
 std::set<int> Placeholders(const std::string& text)

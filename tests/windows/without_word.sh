@@ -2,14 +2,15 @@
 # The Windows programs on a machine without Word, under Wine, against the Linux programs:
 # every shipped example filled in a folder with Cyrillic letters (one also under Cyrillic file
 # names) must give the Linux program's filled copy entry for entry, its exit status and its
-# messages; so must the failures (a target missing, a data file ending inside a lot).
+# messages; so must the failures (a target missing, a data file ending inside a lot), and the
+# messages in Russian, taken on Windows from the user's interface language (Wine's locale).
 #   without_word.sh LINUX-BIN WINDOWS-BIN WINE-PREFIX
 set -uo pipefail
 linux_bin=$1 windows_bin=$2 prefix=$3
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export CADASTRE_FILL_NO_OPEN=1 LANGUAGE=en
+export CADASTRE_FILL_NO_OPEN=1
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
@@ -29,10 +30,10 @@ compare() {
     local linux_dir=$work/linux/$name windows_dir="$work/Межевание/участок $name"
     mkdir -p "$linux_dir" "$windows_dir"
     eval "cp $files \"\$linux_dir/\"; cp $files \"\$windows_dir/\""
-    "$linux_bin/$program" "$linux_dir/$data" >"$work/linux.out" 2>"$work/linux.err"
+    env "${linux_language[@]}" "$linux_bin/$program" "$linux_dir/$data" >"$work/linux.out" 2>"$work/linux.err"
     local linux_status=$?
-    bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/$program.exe" "Z:${windows_dir//\//\\}\\$data" \
-        >"$work/windows.out" 2>"$work/windows.err"
+    env "${windows_language[@]}" bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/$program.exe" \
+        "Z:${windows_dir//\//\\}\\$data" >"$work/windows.out" 2>"$work/windows.err"
     local windows_status=$?
     [ "$linux_status" = "$windows_status" ] || fail "$name: status $windows_status on Windows, $linux_status on Linux"
     local windows_form="Z:${windows_dir//\//\\}"
@@ -54,6 +55,8 @@ compare() {
     echo "$name: status $windows_status"
 }
 
+linux_language=(LANGUAGE=en)
+windows_language=(LANGUAGE=en)
 examples=0
 while IFS= read -r data; do
     folder=$(basename "$(dirname "$data")")
@@ -76,5 +79,11 @@ head -c 300 "$here/examples/refined_lots/refined_lots.txt" >"$work/cut.txt"
 cp "$here/examples/refined_lots/refined_lots.doc" "$work/cut.doc"
 compare cut-lot fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
 
-echo "$((examples + 3 - failures)) passed, $failures failed"
+# In Russian: the Linux program under a Russian locale, the Windows one with no $LANGUAGE.
+linux_language=(LANGUAGE= LC_ALL=ru_RU.UTF-8)
+windows_language=(-u LANGUAGE)
+compare cut-lot-russian fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
+grep -q 'раздел' "$work/windows.err" || fail "cut-lot-russian: the Windows program's messages are not in Russian: $(cat "$work/windows.err")"
+
+echo "$((examples + 4 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

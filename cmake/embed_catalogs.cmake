@@ -1,0 +1,21 @@
+# Writes OUTPUT, a C++ source defining messages::EmbeddedCatalog over the compiled catalogs
+# CATALOGS ("ru=/path/ru.mo|…"), each as an array of its bytes.
+#   cmake -DOUTPUT=… "-DCATALOGS=…" -P embed_catalogs.cmake
+set(source "// Made by cmake/embed_catalogs.cmake from the compiled catalogs; do not edit.\n")
+string(APPEND source "#include \"messages/embedded_catalogs.h\"\n\nnamespace messages {\n\nnamespace {\n\n")
+set(lookup "")
+string(REPLACE "|" ";" CATALOGS "${CATALOGS}")
+foreach(catalog ${CATALOGS})
+    string(REPLACE "=" ";" parts "${catalog}")
+    list(GET parts 0 language)
+    list(GET parts 1 file)
+    file(READ "${file}" hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(APPEND source "const char k_${language}[${size}] = {${bytes}};\n\n")
+    string(APPEND lookup "    if (language == \"${language}\")\n        return std::string_view(k_${language}, sizeof k_${language});\n")
+endforeach()
+string(APPEND source "} // namespace\n\nstd::string_view EmbeddedCatalog(std::string_view language)\n{\n${lookup}    return {};\n}\n\n} // namespace messages\n")
+file(WRITE "${OUTPUT}.new" "${source}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
