@@ -1,6 +1,7 @@
 #include "runtime/engine/engine_word.h"
 
 #include "runtime/errors.h"
+#include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
 
@@ -200,7 +201,7 @@ void EngineWordApplication::Disconnect() { connected_ = false; }
 void EngineWordApplication::DocumentsOpen(const std::filesystem::path& file, OpenForm)
 {
     connected_ = true;  // the first use of an unconnected component connects it
-    const std::string call = "Documents.Open(" + Quoted(file.string()) + ")";
+    const std::string call = "Documents.Open(" + Quoted(PathToUtf8(file)) + ")";
     std::filesystem::path loaded = file;
     if (loadable_) {
         try {

@@ -72,6 +72,14 @@ cp "$here/examples/lot_bookmarks/lot_bookmarks.doc" "$work/cyrillic/план у�
 cp "$here/examples/lot_bookmarks/lot_bookmarks.txt" "$work/cyrillic/план участка.txt"
 compare cyrillic-names fill-lot-bookmarks "'$work/cyrillic/'*" "план участка.txt"
 
+# fill-refined-lots in a Cyrillic folder of its own, its lot template beside it.
+programs=$windows_bin
+windows_bin="$work/Программы межевания"
+mkdir -p "$windows_bin"
+cp "$programs/fill-refined-lots.exe" "$programs/"*.doc "$windows_bin/"
+compare refined-lots-own-folder fill-refined-lots "'$here/examples/refined_lots/refined_lots.doc' '$here/examples/refined_lots/refined_lots.txt'" refined_lots.txt
+windows_bin=$programs
+
 # A target missing: nothing written, status 2.
 compare target-missing fill-single-table "'$here/examples/single_table/single_table.txt'" single_table.txt
 # A data file ending inside a lot.
@@ -85,5 +93,5 @@ windows_language=(-u LANGUAGE)
 compare cut-lot-russian fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
 grep -q 'раздел' "$work/windows.err" || fail "cut-lot-russian: the Windows program's messages are not in Russian: $(cat "$work/windows.err")"
 
-echo "$((examples + 4 - failures)) passed, $failures failed"
+echo "$((examples + 5 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
