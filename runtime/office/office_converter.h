@@ -32,7 +32,8 @@ inline constexpr OfficeFormat kPdf{"pdf:writer_pdf_Export", "pdf"};
 
 class OfficeConverter {
 public:
-    // LibreOffice found as "soffice" or "libreoffice" on PATH; Convert throws when there is none.
+    // LibreOffice where FindLibreOffice finds it (PATH on Linux, the registry on Windows);
+    // Convert throws when there is none.
     explicit OfficeConverter(std::chrono::seconds time_limit = std::chrono::seconds(180));
     // A converter that runs the given executable.
     OfficeConverter(std::filesystem::path executable, std::chrono::seconds time_limit);

@@ -3,10 +3,12 @@
 # every shipped example filled in a folder with Cyrillic letters (one also under Cyrillic file
 # names) must give the Linux program's filled copy entry for entry, its exit status and its
 # messages; so must the failures (a target missing, a data file ending inside a lot), and the
-# messages in Russian, taken on Windows from the user's interface language (Wine's locale).
-#   without_word.sh LINUX-BIN WINDOWS-BIN WINE-PREFIX
+# messages in Russian, taken on Windows from the user's interface language (Wine's locale); and
+# a Word 97-2003 target, refused without LibreOffice, converted by a stand-in soffice.exe
+# registered where LibreOffice registers itself.
+#   without_word.sh LINUX-BIN WINDOWS-BIN WINE-PREFIX STANDIN-SOFFICE
 set -uo pipefail
-linux_bin=$1 windows_bin=$2 prefix=$3
+linux_bin=$1 windows_bin=$2 prefix=$3 standin=$4
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -93,5 +95,39 @@ windows_language=(-u LANGUAGE)
 compare cut-lot-russian fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
 grep -q 'раздел' "$work/windows.err" || fail "cut-lot-russian: the Windows program's messages are not in Russian: $(cat "$work/windows.err")"
 
-echo "$((examples + 5 - failures)) passed, $failures failed"
+# A Word 97-2003 target without LibreOffice: one message naming both ways out, status 2.
+legacy_dir="$work/Межевание/старый шаблон"
+mkdir -p "$legacy_dir"
+# What makes a file a Word 97-2003 one to the programs: the OLE compound file's signature. Its
+# bytes are this run's own, so that no conversion kept by an earlier run answers for it.
+printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 a Word 97-2003 template, %s' "$work" >"$legacy_dir/single_table.doc"
+cp "$here/examples/single_table/single_table.txt" "$legacy_dir/"
+windows_legacy="Z:${legacy_dir//\//\\}\\single_table.txt"
+LANGUAGE=en bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" "$windows_legacy" \
+    >"$work/windows.out" 2>"$work/windows.err"
+status=$?
+[ "$status" = 2 ] || fail "legacy-without-libreoffice: status $status"
+grep -q 'converting it needs LibreOffice, which was not found; install LibreOffice, or fill through Microsoft Word' "$work/windows.err" ||
+    fail "legacy-without-libreoffice: $(cat "$work/windows.err")"
+echo "legacy-without-libreoffice: status $status"
+
+# With the stand-in registered as LibreOffice (it writes the example's template as the
+# conversion): the fill is the Linux program's fill of that template.
+app_paths='HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\soffice.exe'
+bash "$here/scripts/wine-run.sh" "$prefix" reg add "$app_paths" /ve /d "Z:${standin//\//\\}" /f >/dev/null
+STANDIN_DOCUMENT="Z:${here//\//\\}\\examples\\single_table\\single_table.doc" LANGUAGE=en \
+    bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" "$windows_legacy" >"$work/windows.out" 2>"$work/windows.err"
+status=$?
+bash "$here/scripts/wine-run.sh" "$prefix" reg delete "$app_paths" /f >/dev/null
+mkdir -p "$work/linux/legacy"
+cp "$here/examples/single_table/single_table."* "$work/linux/legacy/"
+LANGUAGE=en "$linux_bin/fill-single-table" "$work/linux/legacy/single_table.txt" >/dev/null 2>&1
+if [ "$status" != 0 ]; then
+    fail "legacy-through-the-stand-in: status $status: $(cat "$work/windows.err")"
+elif ! cmp -s <(entries "$work/linux/legacy/single_table.filled.docx") <(entries "$legacy_dir/single_table.filled.docx"); then
+    fail "legacy-through-the-stand-in: the filled copies differ"
+fi
+echo "legacy-through-the-stand-in: status $status"
+
+echo "$((examples + 7 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
