@@ -95,6 +95,26 @@ windows_language=(-u LANGUAGE)
 compare cut-lot-russian fill-refined-lots "'$work/cut.txt' '$work/cut.doc'" cut.txt
 grep -q 'раздел' "$work/windows.err" || fail "cut-lot-russian: the Windows program's messages are not in Russian: $(cat "$work/windows.err")"
 
+# A filled copy that cannot be written (-o into a folder that is not there): status 2 and the
+# Linux program's message, nothing left behind.
+mkdir -p "$work/linux/unwritable" "$work/Межевание/не пишется"
+for dir in "$work/linux/unwritable" "$work/Межевание/не пишется"; do
+    cp "$here/examples/single_table/single_table."* "$dir/"
+done
+LANGUAGE=en "$linux_bin/fill-single-table" -o "$work/linux/unwritable/missing/out.docx" "$work/linux/unwritable/single_table.txt" \
+    >/dev/null 2>"$work/linux.err"
+linux_status=$?
+windows_dir="Z:${work//\//\\}\\Межевание\\не пишется"
+LANGUAGE=en bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" -o "$windows_dir\\missing\\out.docx" \
+    "$windows_dir\\single_table.txt" >/dev/null 2>"$work/windows.err"
+windows_status=$?
+sed "s|$work/linux/unwritable|<folder>|g" "$work/linux.err" >"$work/linux.msg"
+sed "s|${windows_dir//\\/\\\\}|<folder>|g; s|\\\\|/|g" "$work/windows.err" >"$work/windows.msg"
+[ "$linux_status" = 2 ] && [ "$windows_status" = 2 ] || fail "unwritable: status $windows_status on Windows, $linux_status on Linux"
+cmp -s "$work/linux.msg" "$work/windows.msg" || fail "unwritable: messages differ: $(diff "$work/linux.msg" "$work/windows.msg" | tr '\n' ' ')"
+[ -z "$(ls "$work/Межевание/не пишется" | grep -v '^single_table\.\(doc\|txt\)$')" ] || fail "unwritable: something was left behind"
+echo "unwritable: status $windows_status"
+
 # A Word 97-2003 target without LibreOffice: one message naming both ways out, status 2.
 legacy_dir="$work/Межевание/старый шаблон"
 mkdir -p "$legacy_dir"
@@ -129,5 +149,5 @@ elif ! cmp -s <(entries "$work/linux/legacy/single_table.filled.docx") <(entries
 fi
 echo "legacy-through-the-stand-in: status $status"
 
-echo "$((examples + 7 - failures)) passed, $failures failed"
+echo "$((examples + 8 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
