@@ -1,10 +1,12 @@
 // The engine's mappings on Windows: reserved address space on a 2 MB boundary, committed as
 // far as it is used. Windows backs no mapping with huge pages unasked, so there is no advice;
-// a mapping grows in place while its reservation lasts, and is copied to a larger one when not.
+// a mapping grows in place while its reservation lasts, and is copied to a larger one (a
+// gigabyte at the least) when not.
 #include "xml/huge_pages.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -14,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kSmallPage = 4096;
+// Address space a mapping that has to move is given to grow into: reserving costs nothing but
+// address space, and an array growing in place is neither copied nor faulted in twice.
+constexpr size_t kGrowthReservation = size_t{1} << 30;
 
 size_t WholePages(size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage - 1); }
 size_t WholeHugePages(size_t bytes) { return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1); }
@@ -77,8 +82,7 @@ void* RemapPages(void* start, size_t had, size_t bytes) {
         VirtualAlloc(static_cast<char*>(start) + had, bytes - had, MEM_COMMIT, PAGE_READWRITE)) {
         return start;
     }
-    // Room for growing as far again in place, so that an array doubling copies every other time.
-    void* grown = CommitFresh(bytes, 2 * bytes);
+    void* grown = CommitFresh(bytes, std::max(2 * bytes, kGrowthReservation));
     if (!grown) throw std::bad_alloc();
     std::memcpy(grown, start, had);
     VirtualFree(start, 0, MEM_RELEASE);
