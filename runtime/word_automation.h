@@ -58,7 +58,8 @@ public:
     virtual void Copy() = 0;
     // Selection.Paste; throws when the clipboard is empty.
     virtual void Paste() = 0;
-    // Selection.PasteAndFormat(Type); throws when the clipboard is empty.
+    // Selection.PasteAndFormat(Type), or Selection.Paste where Word refuses it; throws when the
+    // clipboard is empty.
     virtual void PasteAndFormat(int type) = 0;
     // Selection.WholeStory.
     virtual void WholeStory() = 0;
@@ -106,7 +107,8 @@ public:
     virtual WordSelection& Selection() = 0;
     // Application.Visible := visible.
     virtual void SetVisible(bool visible) = 0;
-    // Application.ShowMe.
+    // Application.ShowMe; its own failure passes (it is deprecated), only an unconnected
+    // component throws.
     virtual void ShowMe() = 0;
     // Application.Activate.
     virtual void Activate() = 0;

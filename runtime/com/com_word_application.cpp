@@ -71,7 +71,13 @@ void ComWordApplication::SetVisible(bool visible)
 
 void ComWordApplication::ShowMe()
 {
-    Calling("Application.ShowMe", [&] { CallMethod(Application(), "ShowMe"); });
+    LateBoundObject& application = Application();
+    // Application.ShowMe is deprecated and may fail ("no Help topic"); Visible and Activate show
+    // Word all the same, so its failure passes.
+    try {
+        CallMethod(application, "ShowMe");
+    } catch (const AutomationError&) {
+    }
 }
 
 void ComWordApplication::Activate()

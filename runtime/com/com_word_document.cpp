@@ -18,14 +18,14 @@ ObjectRef ActiveDocumentOf(ComWordApplication& application)
 ObjectRef Bookmark(ComWordApplication& application, std::string_view name)
 {
     ObjectRef bookmarks = PropertyObject(*ActiveDocumentOf(application), "Bookmarks");
-    return MethodObject(*bookmarks, "Item", {std::string(name)});
+    return ItemObject(*bookmarks, {std::string(name)});
 }
 
 // ActiveDocument.Tables.Item(table)
 ObjectRef Table(ComWordApplication& application, int table)
 {
     ObjectRef tables = PropertyObject(*ActiveDocumentOf(application), "Tables");
-    return MethodObject(*tables, "Item", {std::int32_t{table}});
+    return ItemObject(*tables, {std::int32_t{table}});
 }
 
 } // namespace

@@ -101,7 +101,13 @@ void ComWordSelection::Paste() { Call(Selection("Paste"), "Paste", {}); }
 
 void ComWordSelection::PasteAndFormat(int type)
 {
-    Call(CallName(Selection("PasteAndFormat"), {type}), "PasteAndFormat", {Int(type)});
+    // Word's reference lists PasteAndFormat as not supported: where Word refuses it, Paste pastes
+    // the same clipboard, as DuplicateTableBlock does, instead of losing the paste.
+    try {
+        Call(CallName(Selection("PasteAndFormat"), {type}), "PasteAndFormat", {Int(type)});
+    } catch (const AutomationError&) {
+        Paste();
+    }
 }
 
 void ComWordSelection::WholeStory() { Call(Selection("WholeStory"), "WholeStory", {}); }

@@ -42,6 +42,11 @@ void PutProperty(LateBoundObject& object, std::string_view property, Value value
     object.Invoke(property, InvokeKind::PropertyPut, std::move(args));
 }
 
+ObjectRef ItemObject(LateBoundObject& collection, std::vector<Value> args)
+{
+    return ExpectObject(collection.Invoke("Item", InvokeKind::MethodOrPropertyGet, std::move(args)), "Item");
+}
+
 ObjectRef MethodObject(LateBoundObject& object, std::string_view method, std::vector<Value> args)
 {
     return ExpectObject(object.Invoke(method, InvokeKind::Method, std::move(args)), method);

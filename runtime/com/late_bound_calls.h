@@ -18,6 +18,9 @@ ObjectRef PropertyObject(LateBoundObject& object, std::string_view property);
 std::int32_t PropertyInt(LateBoundObject& object, std::string_view property);
 // object.property := value; throws AutomationError naming the property when it is refused.
 void PutProperty(LateBoundObject& object, std::string_view property, Value value);
+// collection.Item(args), called as a method or a property get (Word's versions declare it
+// either way); throws AutomationError when the call fails or gives no object.
+ObjectRef ItemObject(LateBoundObject& collection, std::vector<Value> args);
 // object.method(args) giving an object; throws AutomationError naming the method otherwise.
 ObjectRef MethodObject(LateBoundObject& object, std::string_view method, std::vector<Value> args);
 // object.method(args) giving a boolean; throws AutomationError naming the method otherwise.

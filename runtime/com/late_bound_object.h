@@ -7,7 +7,9 @@
 
 namespace fill::com {
 
-enum class InvokeKind { Method, PropertyGet, PropertyPut };
+// MethodOrPropertyGet: a member declared either way by Word's versions (Item), which Invoke
+// allows to be called as both at once.
+enum class InvokeKind { Method, PropertyGet, PropertyPut, MethodOrPropertyGet };
 
 class LateBoundObject {
 public:

@@ -56,6 +56,8 @@ WORD InvokeFlags(com::InvokeKind kind)
         return DISPATCH_PROPERTYGET;
     case com::InvokeKind::PropertyPut:
         return DISPATCH_PROPERTYPUT;
+    case com::InvokeKind::MethodOrPropertyGet:
+        return DISPATCH_METHOD | DISPATCH_PROPERTYGET;
     }
     return DISPATCH_METHOD;
 }

@@ -70,12 +70,12 @@ TEST(ComFill, DuplicateTableBlockCopiesTheTemplateAndPastesItAtTheEnd)
     };
     const Case cases[] = {
         {fill::BlockExtent::FirstTwoRows,
-         Joined({{"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+         Joined({{"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
                   "call " + kAD + ".Tables.Item(2).Cell(1, 1)", "call " + kAD + ".Tables.Item(2).Cell(1, 1).Select()"},
                  OnSelection("SelectRow()"),
                  OnSelection("MoveDown(5, 1, 1)")})},
         {fill::BlockExtent::WholeTable,
-         {"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+         {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
           "call " + kAD + ".Tables.Item(2).Select()"}},
     };
     for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST(ComFill, TypeSuperscriptSwitchesSuperscriptAroundTheText)
 TEST(ComFill, InsertIntoBookmarkNameAsksFirstAndWritesInTheDeliverablesVariant)
 {
     const Lines exists = {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Exists(\"Адрес\")"};
-    const Lines item = {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"Адрес\")"};
+    const Lines item = {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Адрес\")"};
     struct Case {
         fill::BookmarkVariant variant;
         bool exists;

@@ -60,16 +60,16 @@ const CallCase kCallCases[] = {
      {"get " + kAD, "call " + kAD + ".Select()"}},
     {"Bookmarks.Item.Range.InsertAfter",
      [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("Участок", "ЗУ1"); },
-     {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"Участок\")",
+     {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Участок\")",
       "get " + kAD + ".Bookmarks.Item(\"Участок\").Range",
       "call " + kAD + ".Bookmarks.Item(\"Участок\").Range.InsertAfter(\"ЗУ1\")"}},
     {"Bookmarks.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().BookmarkSelect("b1"); },
-     {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"b1\")",
+     {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"b1\")",
       "call " + kAD + ".Bookmarks.Item(\"b1\").Select()"}},
     {"Tables.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().TableSelect(3); },
-     {"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(3)", "call " + kAD + ".Tables.Item(3).Select()"}},
+     {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(3)", "call " + kAD + ".Tables.Item(3).Select()"}},
     {"Tables.Item.Cell.Select", [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 5, 4); },
-     {"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+     {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
       "call " + kAD + ".Tables.Item(2).Cell(5, 4)", "call " + kAD + ".Tables.Item(2).Cell(5, 4).Select()"}},
     {"TypeText", [](ComWordApplication& w) { w.Selection().TypeText("Площадь, кв.м"); },
      {"get " + kSel, "call " + kSel + ".TypeText(\"Площадь, кв.м\")"}},
@@ -136,7 +136,7 @@ TEST_F(ComWordTest, TableRowsCountReadsRowsCount)
         word.calls.clear();
         word.results["Count"] = rows;
         EXPECT_EQ(word_application.ActiveDocument().TableRowsCount(2), rows);
-        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Tables", "call " + kAD + ".Tables.Item(2)",
+        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
                                      "get " + kAD + ".Tables.Item(2).Rows", "get " + kAD + ".Tables.Item(2).Rows.Count"}));
     }
 }
@@ -189,6 +189,27 @@ TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
             EXPECT_EQ(std::string(error.what()), c.call + ": " + c.reason);
         }
         EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
+    }
+}
+
+// Calls Word's reference marks deprecated or not supported: ShowMe's failure passes, and a
+// PasteAndFormat that Word refuses pastes through Paste.
+TEST_F(ComWordTest, ARefusedShowMePassesAndARefusedPasteAndFormatPastes)
+{
+    word.failing = {"ShowMe", "PasteAndFormat"};
+    EXPECT_NO_THROW(word_application.ShowMe());
+    EXPECT_NO_THROW(word_application.Selection().PasteAndFormat(fill::wdPasteDefault));
+    EXPECT_EQ(word.calls, (Lines{"call Application.ShowMe()", "get Application.Selection",
+                                 "call Application.Selection.PasteAndFormat(0)", "get Application.Selection",
+                                 "call Application.Selection.Paste()"}));
+    EXPECT_EQ(word.LiveIntermediates(), 0);
+    // A paste Word refuses both ways still fails, named after the paste that was tried last.
+    word.failing.insert("Paste");
+    try {
+        word_application.Selection().PasteAndFormat(fill::wdPasteDefault);
+        ADD_FAILURE() << "nothing pasted, and no error";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.Call(), "Selection.Paste");
     }
 }
 

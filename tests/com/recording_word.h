@@ -4,6 +4,7 @@
 //   get  <receiver>.<Name>            property get (arguments in parentheses when there are any)
 //   call <receiver>.<Name>(<args>)    method
 //   put  <receiver>.<Name> = <value>  property put
+//   call|get <receiver>.<Name>(<args>)  method or property get, as Invoke allows (Item)
 // where <receiver> is the expression that produced the object ("Application.Selection.Font").
 // Arguments print as: "text", 12, true/false, - (omitted), empty, <object>.
 #include "runtime/com/late_bound_object.h"
@@ -87,6 +88,9 @@ public:
         case InvokeKind::Method:
             calls.push_back("call " + member + ArgumentList(args));
             break;
+        case InvokeKind::MethodOrPropertyGet:
+            calls.push_back("call|get " + member + ArgumentList(args));
+            break;
         case InvokeKind::PropertyPut:
             calls.push_back("put " + member + " = " + (args.size() == 1 ? Text(args[0]) : ArgumentList(args)));
             break;
@@ -95,12 +99,12 @@ public:
             throw fill::AutomationError(std::string(name), "refused by the fake");
         if (auto result = results.find(name); result != results.end())
             return result->second;
-        const bool gives_object = kind == InvokeKind::PropertyGet ||
-                                  (kind == InvokeKind::Method && (name == "Item" || name == "Cell" || name == "Open"));
+        const bool gives_object = kind == InvokeKind::PropertyGet || kind == InvokeKind::MethodOrPropertyGet ||
+                                  (kind == InvokeKind::Method && (name == "Cell" || name == "Open"));
         if (!gives_object)
             return {};
         auto child = std::make_shared<RecordingObject>(
-            *this, member + (kind == InvokeKind::Method || !args.empty() ? ArgumentList(args) : ""));
+            *this, member + (kind != InvokeKind::PropertyGet || !args.empty() ? ArgumentList(args) : ""));
         handed_out_.push_back(child);
         return ObjectRef(child);
     }

@@ -51,6 +51,8 @@ TEST_F(DispatchObjectTest, PassesNameKindAndArgumentsInTheCallersOrder)
          DISPATCH_METHOD, {L"i:-4028", L"s:Symbol", L"b:true", L"omitted"}, false},
         {"Cell", InvokeKind::Method, {std::int32_t{3}, std::int32_t{7}}, DISPATCH_METHOD, {L"i:3", L"i:7"}, false},
         {"Selection", InvokeKind::PropertyGet, {}, DISPATCH_PROPERTYGET, {}, false},
+        {"Item", InvokeKind::MethodOrPropertyGet, {std::string("Участок")}, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+         {L"s:Участок"}, false},
         {"Visible", InvokeKind::PropertyPut, {true}, DISPATCH_PROPERTYPUT, {L"b:true"}, true},
         {"Subscript", InvokeKind::PropertyPut, {std::int32_t{0}}, DISPATCH_PROPERTYPUT, {L"i:0"}, true},
         {"TypeText", InvokeKind::Method, {std::string("Площадь: 1 200 м²"), false, Value{}}, DISPATCH_METHOD,
