@@ -48,11 +48,11 @@ TEST(LotAreaCalls, FormulaRowIsBuiltFromBookmarkMpWithWordsOwnMoves)
     EXPECT_EQ(form.SwallowedErrors(), 0) << (platform.swallowed.empty() ? "" : platform.swallowed[0]);
 
     const Lines& calls = platform.word.calls;
-    const auto start = std::find(calls.begin(), calls.end(), "call " + kAD + ".Bookmarks.Item(\"Mp\")");
+    const auto start = std::find(calls.begin(), calls.end(), "call|get " + kAD + ".Bookmarks.Item(\"Mp\")");
     ASSERT_NE(start, calls.end());
     const Lines font = {"get " + kSel, "get " + kSel + ".Font"};
     EXPECT_EQ(Lines(start - 2, calls.end()),
-              Joined({{"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Item(\"Mp\")",
+              Joined({{"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Mp\")",
                        "call " + kAD + ".Bookmarks.Item(\"Mp\").Select()"},
                       OnSelection("EndKey(5, -)"), OnSelection("MoveRight(1, 1, -)"), OnSelection("InsertRows(1)"),
                       OnSelection("Collapse(1)"), OnSelection("TypeText(\"н1-н4\")"),
