@@ -99,7 +99,9 @@ public:
     virtual void Connect() = 0;
     // Disconnect; Word and its documents stay open. Does nothing when not connected.
     virtual void Disconnect() = 0;
-    // Documents.Open(FileName, ...): the file becomes the active document; throws when it cannot be opened.
+    // Documents.Open(FileName, ...): the file becomes the active document, opened with no alert,
+    // macro or conversion dialog and kept off the recent files (read-only in a second Word);
+    // throws when it cannot be opened.
     virtual void DocumentsOpen(const std::filesystem::path& file, OpenForm form) = 0;
     // ActiveDocument; throws when no document is open.
     virtual WordDocument& ActiveDocument() = 0;

@@ -3,14 +3,54 @@
 #include "runtime/com/late_bound_calls.h"
 #include "runtime/utf8_path.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace fill::com {
 
 namespace {
 
-// Documents.Open's argument count in each form; only FileName is passed.
+// Documents.Open's argument count in each form; FileName, ConfirmConversions, ReadOnly and
+// AddToRecentFiles are passed, the rest omitted.
 std::size_t OpenArgumentCount(OpenForm form) { return form == OpenForm::TwelveArguments ? 12 : 15; }
+
+// WdAlertLevel's wdAlertsNone and MsoAutomationSecurity's msoAutomationSecurityForceDisable.
+constexpr std::int32_t kAlertsNone = 0;
+constexpr std::int32_t kMacrosForceDisabled = 3;
+
+// An Application property set for the time of one call and put back as it was afterwards,
+// also when the call fails. A Word that lacks the property or refuses it goes on as it is.
+class TemporarySetting {
+public:
+    TemporarySetting(LateBoundObject& application, std::string_view property, std::int32_t value)
+        : application_(application), property_(property)
+    {
+        try {
+            const std::int32_t was = PropertyInt(application, property);
+            PutProperty(application, property, value);
+            previous_ = was;
+        } catch (const AutomationError&) {
+        }
+    }
+    ~TemporarySetting()
+    {
+        if (!previous_)
+            return;
+        try {
+            PutProperty(application_, property_, *previous_);
+        } catch (const AutomationError&) {
+        }
+    }
+    TemporarySetting(const TemporarySetting&) = delete;
+    TemporarySetting& operator=(const TemporarySetting&) = delete;
+
+private:
+    LateBoundObject& application_;
+    std::string_view property_;
+    std::optional<std::int32_t> previous_;
+};
 
 } // namespace
 
@@ -44,10 +84,22 @@ void ComWordApplication::Disconnect()
 void ComWordApplication::DocumentsOpen(const std::filesystem::path& file, OpenForm form)
 {
     const std::string name = PathToUtf8(file);
+    LateBoundObject& application = Application();
+    // Word is not shown yet: a prompt that Open raised (a conversion to confirm, a file in use,
+    // a macro's message box) would wait where nobody sees it. No alerts and no macros while
+    // opening, no conversion dialog, nothing added to the recent files; the second Word's
+    // document, the lot template, read-only, so that a later run does not find it locked by
+    // the Word this one leaves open.
+    TemporarySetting alerts(application, "DisplayAlerts", kAlertsNone);
+    TemporarySetting macros(application, "AutomationSecurity", kMacrosForceDisabled);
     Calling(CallName("Documents.Open", name), [&] {
         std::vector<Value> args(OpenArgumentCount(form), Value(Omitted{}));
-        args.front() = name;
-        ObjectRef documents = PropertyObject(Application(), "Documents");
+        args[0] = name;
+        args[1] = false;  // ConfirmConversions
+        if (kind_ == ConnectKind::NewInstance)
+            args[2] = true;  // ReadOnly
+        args[3] = false;  // AddToRecentFiles
+        ObjectRef documents = PropertyObject(application, "Documents");
         CallMethod(*documents, "Open", std::move(args));
     });
 }

@@ -151,17 +151,20 @@ TEST(ComFill, TheJobConnectsOpensSelectsAndShowsWordBeforeReadingTheData)
         fill::OpenForm form;
         int omitted;
     };
-    for (const Case c : {Case{fill::OpenForm::TwelveArguments, 11}, Case{fill::OpenForm::FifteenArguments, 14}}) {
+    for (const Case c : {Case{fill::OpenForm::TwelveArguments, 8}, Case{fill::OpenForm::FifteenArguments, 11}}) {
         RecordingPlatform platform;
         fill::TForm1 form(platform, TestRecipe(c.form), {"fill-test", "/нет/план.txt"});
         // The data file does not exist: its error escapes once Word shows the document.
         EXPECT_THROW(form.FormCreate(), fill::DataFileError);
-        std::string open = "call Application.Documents.Open(\"/нет/план.doc\"";
+        std::string open = "call Application.Documents.Open(\"/нет/план.doc\", false, -, false";
         for (int i = 0; i < c.omitted; ++i)
             open += ", -";
-        EXPECT_EQ(platform.word.calls, (Lines{"get Application.Documents", open + ")", "get " + kAD,
-                                              "call " + kAD + ".Select()", "put Application.Visible = true",
-                                              "call Application.ShowMe()"}));
+        EXPECT_EQ(platform.word.calls,
+                  (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
+                         "get Application.AutomationSecurity", "put Application.AutomationSecurity = 3",
+                         "get Application.Documents", open + ")", "put Application.AutomationSecurity = 1",
+                         "put Application.DisplayAlerts = -1", "get " + kAD, "call " + kAD + ".Select()",
+                         "put Application.Visible = true", "call Application.ShowMe()"}));
         EXPECT_EQ(platform.connects, std::vector<fill::ConnectKind>{fill::ConnectKind::RunningOrNew});
         EXPECT_TRUE(form.DocumentOpened());
         EXPECT_FALSE(form.TerminationRequested());

@@ -40,6 +40,15 @@ std::string OmittedArguments(int count)
     return text;
 }
 
+// What opening a document records around the Open call itself: alerts and macros off while it
+// runs, and put back as they were.
+Lines Opening(const std::string& open)
+{
+    return {"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0", "get Application.AutomationSecurity",
+            "put Application.AutomationSecurity = 3", "get Application.Documents", open,
+            "put Application.AutomationSecurity = 1", "put Application.DisplayAlerts = -1"};
+}
+
 struct CallCase {
     const char* call;
     std::function<void(ComWordApplication&)> make;
@@ -49,10 +58,10 @@ struct CallCase {
 const CallCase kCallCases[] = {
     {"Documents.Open, twelve arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments); },
-     {"get Application.Documents", "call Application.Documents.Open(\"/d/план.doc\"" + OmittedArguments(11) + ")"}},
+     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(8) + ")")},
     {"Documents.Open, fifteen arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::FifteenArguments); },
-     {"get Application.Documents", "call Application.Documents.Open(\"/d/план.doc\"" + OmittedArguments(14) + ")"}},
+     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(11) + ")")},
     {"Visible", [](ComWordApplication& w) { w.SetVisible(true); }, {"put Application.Visible = true"}},
     {"ShowMe", [](ComWordApplication& w) { w.ShowMe(); }, {"call Application.ShowMe()"}},
     {"Activate", [](ComWordApplication& w) { w.Activate(); }, {"call Application.Activate()"}},
@@ -190,6 +199,31 @@ TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
         }
         EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
     }
+}
+
+// No prompt of Open may wait in a Word not yet shown: the settings come back also when Open
+// fails, a Word without AutomationSecurity (Word 2000) opens all the same, and the second Word
+// opens its document (the lot template) read-only.
+TEST_F(ComWordTest, OpeningSilencesWordAndPutsItsSettingsBack)
+{
+    word.failing = {"Open"};
+    EXPECT_THROW(word_application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments), AutomationError);
+    EXPECT_EQ(word.calls, Opening("call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")"));
+
+    word.calls.clear();
+    word.failing = {"AutomationSecurity"};
+    word_application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments);
+    EXPECT_EQ(word.calls, (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
+                                 "get Application.AutomationSecurity", "get Application.Documents",
+                                 "call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")",
+                                 "put Application.DisplayAlerts = -1"}));
+
+    RecordingWord second;
+    ComWordApplication second_word(ConnectKind::NewInstance, [&](ConnectKind) { return second.application; });
+    second_word.Connect();
+    second_word.DocumentsOpen("/bin/КПТ.doc", OpenForm::TwelveArguments);
+    EXPECT_EQ(second.calls, Opening("call Application.Documents.Open(\"/bin/КПТ.doc\", false, true, false" + OmittedArguments(8) + ")"));
+    EXPECT_EQ(word.LiveIntermediates() + second.LiveIntermediates(), 0);
 }
 
 // Calls Word's reference marks deprecated or not supported: ShowMe's failure passes, and a
