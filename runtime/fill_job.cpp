@@ -108,6 +108,16 @@ void TForm1::Word1Click(TForm1*)
         WordApplication1.ActiveDocument().Select();
     } catch (const FillError& error) {
         open_failure_ = error.what();
+        // No Word is left hidden, holding what it opened, for the user's next Word to attach
+        // to: each one this job connected is shown, though none is closed.
+        for (WordApplication* word : {&WordApplication1, WordApplication2}) {
+            if (!word)
+                continue;
+            try {
+                word->SetVisible(true);
+            } catch (const FillError&) {
+            }
+        }
         return;
     }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,33 @@ TEST(ComFill, AWordThatCannotOpenTheDocumentEndsTheJobQuietly)
     EXPECT_EQ(*form.OpenFailure(), "Documents.Open(\"/d/plan.doc\"): Open: refused by the fake");
     EXPECT_TRUE(form.TerminationRequested());
     EXPECT_EQ(platform.word.LiveIntermediates(), 0);
+    // The Word that could not open it is not left hidden.
+    ASSERT_FALSE(platform.word.calls.empty());
+    EXPECT_EQ(platform.word.calls.back(), "put Application.Visible = true");
+}
+
+// A failure while opening leaves no Word hidden holding what it opened: each Word connected by
+// then is shown (none is closed); one never connected is not asked.
+TEST(ComFill, AFailedOpenLeavesNoWordHidden)
+{
+    struct Case {
+        const char* failing;
+        long shown;
+    };
+    // The target refused: only the first Word was connected. Selecting the target refused: both
+    // documents, the lot template in a second Word, were open by then.
+    for (const Case c : {Case{"Open", 1}, Case{"Select", 2}}) {
+        RecordingPlatform platform;
+        fill::Recipe recipe = TestRecipe();
+        recipe.second_document = "КПТ.doc";
+        platform.word.failing = {c.failing};
+        fill::TForm1 form(platform, recipe, {"fill-test", "/d/plan.txt"});
+        form.FormCreate();
+        ASSERT_TRUE(form.OpenFailure().has_value()) << c.failing;
+        EXPECT_EQ(std::count(platform.word.calls.begin(), platform.word.calls.end(), "put Application.Visible = true"), c.shown)
+            << c.failing;
+        EXPECT_EQ(platform.word.calls.back(), "put Application.Visible = true") << c.failing;
+    }
 }
 
 } // namespace
