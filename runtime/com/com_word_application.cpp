@@ -57,6 +57,36 @@ private:
 ComWordApplication::ComWordApplication(ConnectKind kind, WordConnector connector)
     : kind_(kind), connector_(std::move(connector)), document_(*this), selection_(*this) {}
 
+ComWordApplication::~ComWordApplication() { RestoreReplaceSelection(); }
+
+void ComWordApplication::ReplaceSelectionForTheRun()
+{
+    if (replace_selection_checked_)
+        return;
+    replace_selection_checked_ = true;
+    try {
+        ObjectRef options = PropertyObject(Application(), "Options");
+        if (!PropertyBool(*options, "ReplaceSelection")) {
+            PutProperty(*options, "ReplaceSelection", true);
+            replace_selection_switched_on_ = true;
+        }
+    } catch (const AutomationError&) {
+        // A Word that will not say or change it types as it is set.
+    }
+}
+
+void ComWordApplication::RestoreReplaceSelection() noexcept
+{
+    if (!replace_selection_switched_on_ || !application_)
+        return;
+    replace_selection_switched_on_ = false;
+    try {
+        ObjectRef options = PropertyObject(*application_, "Options");
+        PutProperty(*options, "ReplaceSelection", false);
+    } catch (const std::exception&) {
+    }
+}
+
 LateBoundObject& ComWordApplication::Application()
 {
     if (!application_)
@@ -77,6 +107,7 @@ void ComWordApplication::Connect()
 
 void ComWordApplication::Disconnect()
 {
+    RestoreReplaceSelection();
     // Only our reference goes: Word is never told to quit.
     application_.reset();
 }
@@ -90,18 +121,21 @@ void ComWordApplication::DocumentsOpen(const std::filesystem::path& file, OpenFo
     // opening, no conversion dialog, nothing added to the recent files; the second Word's
     // document, the lot template, read-only, so that a later run does not find it locked by
     // the Word this one leaves open.
-    TemporarySetting alerts(application, "DisplayAlerts", kAlertsNone);
-    TemporarySetting macros(application, "AutomationSecurity", kMacrosForceDisabled);
-    Calling(CallName("Documents.Open", name), [&] {
-        std::vector<Value> args(OpenArgumentCount(form), Value(Omitted{}));
-        args[0] = name;
-        args[1] = false;  // ConfirmConversions
-        if (kind_ == ConnectKind::NewInstance)
-            args[2] = true;  // ReadOnly
-        args[3] = false;  // AddToRecentFiles
-        ObjectRef documents = PropertyObject(application, "Documents");
-        CallMethod(*documents, "Open", std::move(args));
-    });
+    {
+        TemporarySetting alerts(application, "DisplayAlerts", kAlertsNone);
+        TemporarySetting macros(application, "AutomationSecurity", kMacrosForceDisabled);
+        Calling(CallName("Documents.Open", name), [&] {
+            std::vector<Value> args(OpenArgumentCount(form), Value(Omitted{}));
+            args[0] = name;
+            args[1] = false;  // ConfirmConversions
+            if (kind_ == ConnectKind::NewInstance)
+                args[2] = true;  // ReadOnly
+            args[3] = false;  // AddToRecentFiles
+            ObjectRef documents = PropertyObject(application, "Documents");
+            CallMethod(*documents, "Open", std::move(args));
+        });
+    }
+    ReplaceSelectionForTheRun();
 }
 
 WordDocument& ComWordApplication::ActiveDocument()

@@ -21,6 +21,10 @@ class ComWordApplication : public WordApplication {
 public:
     // Unconnected; the connector is first asked on Connect. Never fails.
     ComWordApplication(ConnectKind kind, WordConnector connector);
+    // Puts back the user's typing option it changed, as Disconnect does. Never fails.
+    ~ComWordApplication() override;
+    ComWordApplication(const ComWordApplication&) = delete;
+    ComWordApplication& operator=(const ComWordApplication&) = delete;
 
     void Connect() override;
     void Disconnect() override;
@@ -36,9 +40,16 @@ public:
     LateBoundObject& Application();
 
 private:
+    // Typing must replace the selection, as the recipes expect: Options.ReplaceSelection, a
+    // user setting, is switched on for the run where it is off, and put back at the end.
+    void ReplaceSelectionForTheRun();
+    void RestoreReplaceSelection() noexcept;
+
     ConnectKind kind_;
     WordConnector connector_;
     ObjectRef application_;
+    bool replace_selection_checked_ = false;
+    bool replace_selection_switched_on_ = false;
     ComWordDocument document_;
     ComWordSelection selection_;
 };

@@ -35,6 +35,15 @@ std::int32_t PropertyInt(LateBoundObject& object, std::string_view property)
     return *value;
 }
 
+bool PropertyBool(LateBoundObject& object, std::string_view property)
+{
+    const Value result = object.Invoke(property, InvokeKind::PropertyGet, {});
+    const auto* value = std::get_if<bool>(&result);
+    if (!value)
+        WrongResult(property, "boolean");
+    return *value;
+}
+
 void PutProperty(LateBoundObject& object, std::string_view property, Value value)
 {
     std::vector<Value> args;

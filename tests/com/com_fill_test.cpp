@@ -164,7 +164,8 @@ TEST(ComFill, TheJobConnectsOpensSelectsAndShowsWordBeforeReadingTheData)
                   (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
                          "get Application.AutomationSecurity", "put Application.AutomationSecurity = 3",
                          "get Application.Documents", open + ")", "put Application.AutomationSecurity = 1",
-                         "put Application.DisplayAlerts = -1", "get " + kAD, "call " + kAD + ".Select()",
+                         "put Application.DisplayAlerts = -1", "get Application.Options",
+                         "get Application.Options.ReplaceSelection", "get " + kAD, "call " + kAD + ".Select()",
                          "put Application.Visible = true", "call Application.ShowMe()"}));
         EXPECT_EQ(platform.connects, std::vector<fill::ConnectKind>{fill::ConnectKind::RunningOrNew});
         EXPECT_TRUE(form.DocumentOpened());

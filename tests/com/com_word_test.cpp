@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,12 +42,15 @@ std::string OmittedArguments(int count)
 }
 
 // What opening a document records around the Open call itself: alerts and macros off while it
-// runs, and put back as they were.
-Lines Opening(const std::string& open)
+// runs, and put back as they were; then, at a component's first open, the typing option looked at.
+Lines Opening(const std::string& open, bool first = false)
 {
-    return {"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0", "get Application.AutomationSecurity",
-            "put Application.AutomationSecurity = 3", "get Application.Documents", open,
-            "put Application.AutomationSecurity = 1", "put Application.DisplayAlerts = -1"};
+    Lines calls{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0", "get Application.AutomationSecurity",
+                "put Application.AutomationSecurity = 3", "get Application.Documents", open,
+                "put Application.AutomationSecurity = 1", "put Application.DisplayAlerts = -1"};
+    if (first)
+        calls.insert(calls.end(), {"get Application.Options", "get Application.Options.ReplaceSelection"});
+    return calls;
 }
 
 struct CallCase {
@@ -58,7 +62,7 @@ struct CallCase {
 const CallCase kCallCases[] = {
     {"Documents.Open, twelve arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments); },
-     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(8) + ")")},
+     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(8) + ")", true)},
     {"Documents.Open, fifteen arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::FifteenArguments); },
      Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(11) + ")")},
@@ -216,14 +220,37 @@ TEST_F(ComWordTest, OpeningSilencesWordAndPutsItsSettingsBack)
     EXPECT_EQ(word.calls, (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
                                  "get Application.AutomationSecurity", "get Application.Documents",
                                  "call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")",
-                                 "put Application.DisplayAlerts = -1"}));
+                                 "put Application.DisplayAlerts = -1", "get Application.Options",
+                                 "get Application.Options.ReplaceSelection"}));
 
     RecordingWord second;
     ComWordApplication second_word(ConnectKind::NewInstance, [&](ConnectKind) { return second.application; });
     second_word.Connect();
     second_word.DocumentsOpen("/bin/КПТ.doc", OpenForm::TwelveArguments);
-    EXPECT_EQ(second.calls, Opening("call Application.Documents.Open(\"/bin/КПТ.doc\", false, true, false" + OmittedArguments(8) + ")"));
+    EXPECT_EQ(second.calls, Opening("call Application.Documents.Open(\"/bin/КПТ.doc\", false, true, false" + OmittedArguments(8) + ")", true));
     EXPECT_EQ(word.LiveIntermediates() + second.LiveIntermediates(), 0);
+}
+
+// With the user's Options.ReplaceSelection off, typing would go before the selection: it is on
+// for the run and off again when the component lets Word go, and the option is looked at once.
+TEST(ComWordOptions, ReplaceSelectionIsOnForTheRunAndPutBackAfter)
+{
+    RecordingWord word;
+    word.results["ReplaceSelection"] = false;
+    {
+        ComWordApplication application(ConnectKind::RunningOrNew, [&](ConnectKind) { return word.application; });
+        application.Connect();
+        application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments);
+        application.DocumentsOpen("/d/y.doc", OpenForm::TwelveArguments);
+        const auto put = [&](const char* value) {
+            return std::count(word.calls.begin(), word.calls.end(), std::string("put Application.Options.ReplaceSelection = ") + value);
+        };
+        EXPECT_EQ(put("true"), 1);
+        EXPECT_EQ(put("false"), 0);
+        word.calls.clear();
+    }
+    EXPECT_EQ(word.calls, (Lines{"get Application.Options", "put Application.Options.ReplaceSelection = false"}));
+    EXPECT_EQ(word.LiveIntermediates(), 0);
 }
 
 // Calls Word's reference marks deprecated or not supported: ShowMe's failure passes, and a

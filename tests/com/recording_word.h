@@ -64,8 +64,9 @@ public:
     // Results by member name, in place of the default: a new object for every property get and
     // for the methods that give one (Item, Cell, Open), nothing otherwise.
     // Word's own settings start as a Word started afresh has them: every alert shown
-    // (wdAlertsAll), macros enabled (msoAutomationSecurityLow).
-    std::map<std::string, Value, std::less<>> results{{"DisplayAlerts", std::int32_t{-1}}, {"AutomationSecurity", std::int32_t{1}}};
+    // (wdAlertsAll), macros enabled (msoAutomationSecurityLow), typing replacing the selection.
+    std::map<std::string, Value, std::less<>> results{
+        {"DisplayAlerts", std::int32_t{-1}}, {"AutomationSecurity", std::int32_t{1}}, {"ReplaceSelection", true}};
     // Members whose calls fail with AutomationError(member, "refused by the fake").
     std::set<std::string, std::less<>> failing;
     std::vector<std::string> calls;
