@@ -11,7 +11,7 @@
 
 #include <exception>
 #include <new>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
