@@ -1,5 +1,7 @@
 #include "runtime/office/template_cache.h"
 
+#include "runtime/utf8_path.h"
+
 #include "messages/translation.h"
 
 #include <unistd.h>
@@ -23,7 +25,7 @@ bool IsHash(const std::string& text)
 // Writes bytes to a temporary name beside file, then renames it over file; false on failure.
 bool WriteWhole(const fs::path& file, const std::string& bytes)
 {
-    const fs::path aside = file.string() + ".tmp-" + std::to_string(getpid());
+    const fs::path aside = PathFromUtf8(PathToUtf8(file) + ".tmp-" + std::to_string(getpid()));
     {
         std::ofstream out(aside, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
