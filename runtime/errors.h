@@ -66,6 +66,18 @@ private:
     std::string call_;
 };
 
+// The target is open in Word already, maybe filled and unsaved by an earlier run: Word's Open
+// would hand back that copy, and filling it again would fill it twice. Outside the FillError
+// hierarchy so that the open guard lets it escape to the user, who closes it and runs again.
+class DocumentAlreadyOpen : public std::runtime_error {
+public:
+    explicit DocumentAlreadyOpen(const std::string& document)
+        // TRANSLATORS: the target document's path.
+        : std::runtime_error(messages::Tr("{1} is open in Word already: close it, or save it under another name, "
+                                          "and run the program again",
+                                          document)) {}
+};
+
 // Not an error: the end-of-data check tripped and the fill job ends at once.
 // Deliberately outside the FillError hierarchy so that no guard swallows it.
 struct EndOfDataReached {};

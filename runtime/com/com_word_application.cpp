@@ -1,5 +1,6 @@
 #include "runtime/com/com_word_application.h"
 
+#include "runtime/com/document_name.h"
 #include "runtime/com/late_bound_calls.h"
 #include "runtime/utf8_path.h"
 
@@ -52,6 +53,36 @@ private:
     std::optional<std::int32_t> previous_;
 };
 
+// The document of Documents (a collection) whose full name is `name`, or null.
+ObjectRef OpenDocumentNamed(LateBoundObject& documents, std::string_view name)
+{
+    const std::int32_t count = PropertyInt(documents, "Count");
+    for (std::int32_t index = 1; index <= count; ++index) {
+        ObjectRef document = ItemObject(documents, {index});
+        if (SameDocumentName(PropertyText(*document, "FullName"), name))
+            return document;
+    }
+    return nullptr;
+}
+
+// Word resolves a relative name against its own folder, not the program's.
+std::string AbsoluteName(const std::filesystem::path& file)
+{
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+    return PathToUtf8(failed ? file : absolute.lexically_normal());
+}
+
+// Shows Word with `document` in front, as far as Word lets it.
+void ShowDocument(LateBoundObject& application, LateBoundObject& document) noexcept
+{
+    try {
+        CallMethod(document, "Activate");
+        PutProperty(application, "Visible", true);
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 ComWordApplication::ComWordApplication(ConnectKind kind, WordConnector connector)
@@ -94,6 +125,20 @@ LateBoundObject& ComWordApplication::Application()
     return *application_;
 }
 
+LateBoundObject& ComWordApplication::Document()
+{
+    Application();
+    if (!document_object_)
+        throw AutomationError("ActiveDocument", "no document is open");
+    return *document_object_;
+}
+
+LateBoundObject& ComWordApplication::DocumentSelection()
+{
+    Document();
+    return *selection_object_;
+}
+
 void ComWordApplication::Connect()
 {
     // As the automation component does: an existing connection is kept.
@@ -108,33 +153,50 @@ void ComWordApplication::Connect()
 void ComWordApplication::Disconnect()
 {
     RestoreReplaceSelection();
-    // Only our reference goes: Word is never told to quit.
+    // Only our references go: Word is never told to quit.
+    selection_object_.reset();
+    document_object_.reset();
     application_.reset();
 }
 
 void ComWordApplication::DocumentsOpen(const std::filesystem::path& file, OpenForm form)
 {
-    const std::string name = PathToUtf8(file);
+    const std::string name = AbsoluteName(file);
     LateBoundObject& application = Application();
+    selection_object_.reset();
+    document_object_.reset();
+    ObjectRef documents = Calling("Documents", [&] { return PropertyObject(application, "Documents"); });
+    // Open would hand back a copy that is open already, maybe filled and unsaved by an earlier
+    // run: that one is shown instead and the user told.
+    if (ObjectRef open = Calling("Documents.Item", [&] { return OpenDocumentNamed(*documents, name); })) {
+        ShowDocument(application, *open);
+        throw DocumentAlreadyOpen(name);
+    }
     // Word is not shown yet: a prompt that Open raised (a conversion to confirm, a file in use,
     // a macro's message box) would wait where nobody sees it. No alerts and no macros while
     // opening, no conversion dialog, nothing added to the recent files; the second Word's
     // document, the lot template, read-only, so that a later run does not find it locked by
     // the Word this one leaves open.
+    ObjectRef document;
     {
         TemporarySetting alerts(application, "DisplayAlerts", kAlertsNone);
         TemporarySetting macros(application, "AutomationSecurity", kMacrosForceDisabled);
-        Calling(CallName("Documents.Open", name), [&] {
+        document = Calling(CallName("Documents.Open", name), [&] {
             std::vector<Value> args(OpenArgumentCount(form), Value(Omitted{}));
             args[0] = name;
             args[1] = false;  // ConfirmConversions
             if (kind_ == ConnectKind::NewInstance)
                 args[2] = true;  // ReadOnly
             args[3] = false;  // AddToRecentFiles
-            ObjectRef documents = PropertyObject(application, "Documents");
-            CallMethod(*documents, "Open", std::move(args));
+            return MethodObject(*documents, "Open", std::move(args));
         });
     }
+    ObjectRef selection = Calling("Document.ActiveWindow.Selection", [&] {
+        ObjectRef window = PropertyObject(*document, "ActiveWindow");
+        return PropertyObject(*window, "Selection");
+    });
+    document_object_ = std::move(document);
+    selection_object_ = std::move(selection);
     ReplaceSelectionForTheRun();
 }
 

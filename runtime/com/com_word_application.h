@@ -1,8 +1,10 @@
 #pragma once
 // The automation interface over late-bound Word: each call becomes the chain of late-bound
-// calls Word's object model needs, all on Application. The intermediate objects of a chain
-// (Documents, Bookmarks, Range, Tables, Cell, Rows, Font, Selection...) are released when the
-// call returns; only the Application object is kept between calls.
+// calls Word's object model needs. The document is the one Documents.Open gave, and the
+// selection that of its own window (Document.ActiveWindow.Selection), so that a fill stays in
+// its document whatever the user clicks meanwhile. Those two and the Application object are
+// kept between calls; the intermediate objects of a chain (Documents, Bookmarks, Range,
+// Tables, Cell, Rows, Font...) are released when the call returns.
 #include "runtime/com/com_word_document.h"
 #include "runtime/com/com_word_selection.h"
 #include "runtime/com/late_bound_object.h"
@@ -38,6 +40,10 @@ public:
     ConnectKind Kind() const { return kind_; }
     // The connected Application object; throws AutomationError when not connected.
     LateBoundObject& Application();
+    // The document the last DocumentsOpen gave; throws AutomationError when none is open.
+    LateBoundObject& Document();
+    // The selection in that document's window; throws AutomationError when none is open.
+    LateBoundObject& DocumentSelection();
 
 private:
     // Typing must replace the selection, as the recipes expect: Options.ReplaceSelection, a
@@ -48,6 +54,8 @@ private:
     ConnectKind kind_;
     WordConnector connector_;
     ObjectRef application_;
+    ObjectRef document_object_;
+    ObjectRef selection_object_;
     bool replace_selection_checked_ = false;
     bool replace_selection_switched_on_ = false;
     ComWordDocument document_;

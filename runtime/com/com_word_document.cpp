@@ -9,22 +9,17 @@ namespace fill::com {
 
 namespace {
 
-ObjectRef ActiveDocumentOf(ComWordApplication& application)
-{
-    return PropertyObject(application.Application(), "ActiveDocument");
-}
-
-// ActiveDocument.Bookmarks.Item(name)
+// Document.Bookmarks.Item(name)
 ObjectRef Bookmark(ComWordApplication& application, std::string_view name)
 {
-    ObjectRef bookmarks = PropertyObject(*ActiveDocumentOf(application), "Bookmarks");
+    ObjectRef bookmarks = PropertyObject(application.Document(), "Bookmarks");
     return ItemObject(*bookmarks, {std::string(name)});
 }
 
-// ActiveDocument.Tables.Item(table)
+// Document.Tables.Item(table)
 ObjectRef Table(ComWordApplication& application, int table)
 {
-    ObjectRef tables = PropertyObject(*ActiveDocumentOf(application), "Tables");
+    ObjectRef tables = PropertyObject(application.Document(), "Tables");
     return ItemObject(*tables, {std::int32_t{table}});
 }
 
@@ -32,13 +27,13 @@ ObjectRef Table(ComWordApplication& application, int table)
 
 void ComWordDocument::Select()
 {
-    Calling("ActiveDocument.Select", [&] { CallMethod(*ActiveDocumentOf(application_), "Select"); });
+    Calling("ActiveDocument.Select", [&] { CallMethod(application_.Document(), "Select"); });
 }
 
 bool ComWordDocument::BookmarksExists(std::string_view name)
 {
     return Calling(CallName("Bookmarks.Exists", name), [&] {
-        ObjectRef bookmarks = PropertyObject(*ActiveDocumentOf(application_), "Bookmarks");
+        ObjectRef bookmarks = PropertyObject(application_.Document(), "Bookmarks");
         return MethodBool(*bookmarks, "Exists", {std::string(name)});
     });
 }

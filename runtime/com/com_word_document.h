@@ -1,6 +1,7 @@
 #pragma once
-// Application.ActiveDocument over late binding: every call starts from a fresh ActiveDocument
-// and throws AutomationError naming the Word call when any member of its chain fails.
+// The opened document over late binding: every call starts from the Document that
+// Documents.Open gave and throws AutomationError naming the Word call when any member of its
+// chain fails.
 #include "runtime/word_automation.h"
 
 namespace fill::com {

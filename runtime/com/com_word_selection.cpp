@@ -27,8 +27,7 @@ std::string Selection(std::string_view member) { return "Selection." + std::stri
 void ComWordSelection::Call(const std::string& call, std::string_view method, std::vector<Value> args)
 {
     Calling(call, [&] {
-        ObjectRef selection = PropertyObject(application_.Application(), "Selection");
-        CallMethod(*selection, method, std::move(args));
+        CallMethod(application_.DocumentSelection(), method, std::move(args));
     });
 }
 
@@ -43,8 +42,7 @@ void ComWordSelection::Move(std::string_view method, WdUnit unit, int count, WdE
 void ComWordSelection::PutFont(std::string_view property, int value)
 {
     Calling("Selection.Font." + std::string(property), [&] {
-        ObjectRef selection = PropertyObject(application_.Application(), "Selection");
-        ObjectRef font = PropertyObject(*selection, "Font");
+        ObjectRef font = PropertyObject(application_.DocumentSelection(), "Font");
         PutProperty(*font, property, Int(value));
     });
 }

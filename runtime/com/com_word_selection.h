@@ -1,5 +1,5 @@
 #pragma once
-// Application.Selection over late binding: every call starts from a fresh Selection and throws
+// The selection in the opened document's window over late binding: every call throws
 // AutomationError naming the Word call when any member of its chain fails.
 #include "runtime/com/late_bound_object.h"
 #include "runtime/word_automation.h"

@@ -44,6 +44,15 @@ bool PropertyBool(LateBoundObject& object, std::string_view property)
     return *value;
 }
 
+std::string PropertyText(LateBoundObject& object, std::string_view property)
+{
+    Value result = object.Invoke(property, InvokeKind::PropertyGet, {});
+    auto* value = std::get_if<std::string>(&result);
+    if (!value)
+        WrongResult(property, "text");
+    return std::move(*value);
+}
+
 void PutProperty(LateBoundObject& object, std::string_view property, Value value)
 {
     std::vector<Value> args;

@@ -18,6 +18,8 @@ ObjectRef PropertyObject(LateBoundObject& object, std::string_view property);
 std::int32_t PropertyInt(LateBoundObject& object, std::string_view property);
 // object.property, which must be a boolean; throws AutomationError naming the property otherwise.
 bool PropertyBool(LateBoundObject& object, std::string_view property);
+// object.property, which must be a text; throws AutomationError naming the property otherwise.
+std::string PropertyText(LateBoundObject& object, std::string_view property);
 // object.property := value; throws AutomationError naming the property when it is refused.
 void PutProperty(LateBoundObject& object, std::string_view property, Value value);
 // collection.Item(args), called as a method or a property get (Word's versions declare it

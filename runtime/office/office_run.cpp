@@ -151,6 +151,15 @@ std::string LibreOfficeMissing(const std::string& what)
         "{1}: converting it needs LibreOffice, which is not installed (Debian: apt install libreoffice-writer-nogui)", what);
 }
 
+std::string ConversionHelp()
+{
+    // TRANSLATORS: a paragraph of the --help text; keep the package and folder names and the layout.
+    return messages::Tr("A target (or lot template) saved by Word 97-2003 is converted by LibreOffice\n"
+                        "(libreoffice-writer-nogui) and then filled like any other; the conversion is kept in\n"
+                        "$XDG_CACHE_HOME/cadastre-fill (else ~/.cache/cadastre-fill), so that the next fill from\n"
+                        "the same template converts nothing.\n");
+}
+
 void EndAsInterrupted()
 {
     const int signal = g_interrupting_signal;

@@ -19,6 +19,10 @@ std::optional<std::filesystem::path> FindLibreOffice();
 // the ways out this platform has.
 std::string LibreOfficeMissing(const std::string& what);
 
+// The --help paragraph on Word 97-2003 templates: what converts them on this platform and where
+// the conversions are kept.
+std::string ConversionHelp();
+
 enum class RunEnd { Exited, TimedOut, Interrupted, NotStarted };
 
 struct RunResult {

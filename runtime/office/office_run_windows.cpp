@@ -99,6 +99,15 @@ std::string LibreOfficeMissing(const std::string& what)
         "{1}: converting it needs LibreOffice, which was not found; install LibreOffice, or fill through Microsoft Word", what);
 }
 
+std::string ConversionHelp()
+{
+    // TRANSLATORS: a paragraph of the --help text; keep the folder name and the layout.
+    return messages::Tr("A target (or lot template) saved by Word 97-2003 is converted by LibreOffice for\n"
+                        "Windows, found through the registry, and then filled like any other; the conversion is\n"
+                        "kept in %LOCALAPPDATA%\\cadastre-fill\\templates, so that the next fill from the same\n"
+                        "template converts nothing.\n");
+}
+
 RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& log, std::chrono::seconds limit,
                      const std::string& what)
 {

@@ -1,6 +1,7 @@
 #include "runtime/standalone/command_line.h"
 
 #include "runtime/message_text.h"
+#include "runtime/office/office_run.h"
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 #include "runtime/version.h"
@@ -102,14 +103,11 @@ std::string HelpText(const Recipe& recipe)
            "\"doc\" (lot.txt -> lot.doc). It is never changed: the filled copy is written beside it\n"
            "as the target's name less \".doc\" followed by \".filled.docx\" (lot.filled.docx), or\n"
            "where -o says, and the path of every file written is printed. The data file is read as\n"
-           "UTF-8 when it is valid UTF-8, else as Windows-1251.\n"
-           "\n"
-           "A target (or lot template) saved by Word 97-2003 is converted by LibreOffice\n"
-           "(libreoffice-writer-nogui) and then filled like any other; the conversion is kept in\n"
-           "$XDG_CACHE_HOME/cadastre-fill (else ~/.cache/cadastre-fill), so that the next fill from\n"
-           "the same template converts nothing.\n"
-           "\n"
-           "Options:\n"
+           "UTF-8 when it is valid UTF-8, else as Windows-1251.\n") +
+           "\n" + ConversionHelp() + "\n" +
+           // TRANSLATORS: the --help text's options and exit statuses; keep the option names and the
+           // layout of the columns.
+           messages::Tr("Options:\n"
            "  -o, --output PATH  write the filled copy to PATH\n"
            "      --pdf          also write a PDF of it: the output's path less \".docx\", then \".pdf\"\n"
            "      --doc          also write a Word 97-2003 copy of it, ending in \".doc\" the same way\n"

@@ -11,6 +11,7 @@ ComInitialization::ComInitialization()
     const HRESULT result = CoInitialize(nullptr);
     if (FAILED(result))
         throw AutomationError("CoInitialize", HresultText(result));
+    filter_ = std::make_unique<MessageFilterRegistration>();
 }
 
 } // namespace fill::windows

@@ -3,6 +3,7 @@
 #include "runtime/errors.h"
 #include "runtime/windows/exception_info.h"
 #include "runtime/windows/hresult_text.h"
+#include "runtime/windows/retrying_message_filter.h"
 #include "runtime/windows/unique_bstr.h"
 #include "runtime/windows/unique_variant.h"
 #include "runtime/windows/wide_text.h"
@@ -47,6 +48,16 @@ void ToVariant(const com::Value& value, VARIANT& variant, std::string_view name,
     }
 }
 
+// The text of a failed call: a busy Word's refusal, which the message filter has tried again
+// for as long as it does, is said as such.
+std::string FailureText(HRESULT result)
+{
+    if (result == RPC_E_CALL_REJECTED || result == RPC_E_SERVERCALL_RETRYLATER)
+        // TRANSLATORS: Word refused every call for this many seconds.
+        return messages::Tr("Word did not answer for {1} seconds: it may be showing a dialog box", kBusyRetryLimitMs / 1000);
+    return HresultText(result);
+}
+
 WORD InvokeFlags(com::InvokeKind kind)
 {
     switch (kind) {
@@ -84,7 +95,7 @@ DISPID DispatchObject::IdOf(std::string_view name)
     DISPID id = DISPID_UNKNOWN;
     const HRESULT result = dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(result))
-        Fail(name, HresultText(result));
+        Fail(name, FailureText(result));
     cache_->Store(interface_name_, name, id);
     return id;
 }
@@ -115,7 +126,7 @@ com::Value DispatchObject::Invoke(std::string_view name, com::InvokeKind kind, s
     if (outcome == DISP_E_EXCEPTION)
         Fail(name, exception.Text());
     if (FAILED(outcome)) {
-        std::string reason = HresultText(outcome);
+        std::string reason = FailureText(outcome);
         // The server counts arguments in its reversed order.
         if ((outcome == DISP_E_TYPEMISMATCH || outcome == DISP_E_PARAMNOTFOUND) && argument_error < args.size())
             reason += " at argument " + std::to_string(args.size() - argument_error);

@@ -49,13 +49,15 @@ fill::Recipe TestRecipe(fill::OpenForm form = fill::OpenForm::TwelveArguments,
     return recipe;
 }
 
-// A form connected to the recording Word and a job over an empty data file, the recording cleared.
+// A form connected to the recording Word with its document open and a job over an empty data
+// file, the recording cleared.
 struct ConnectedJob {
     explicit ConnectedJob(fill::Recipe recipe = TestRecipe())
         : form(platform, std::move(recipe), {"fill-test", "/d/plan.txt"}),
           job(form, fill::DataFile::FromBytes("", "plan.txt"))
     {
         form.WordApplication1.Connect();
+        form.WordApplication1.DocumentsOpen("/d/plan.doc", fill::OpenForm::TwelveArguments);
         platform.word.calls.clear();
     }
     RecordingPlatform platform;
@@ -71,12 +73,12 @@ TEST(ComFill, DuplicateTableBlockCopiesTheTemplateAndPastesItAtTheEnd)
     };
     const Case cases[] = {
         {fill::BlockExtent::FirstTwoRows,
-         Joined({{"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
+         Joined({{"get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
                   "call " + kAD + ".Tables.Item(2).Cell(1, 1)", "call " + kAD + ".Tables.Item(2).Cell(1, 1).Select()"},
                  OnSelection("SelectRow()"),
                  OnSelection("MoveDown(5, 1, 1)")})},
         {fill::BlockExtent::WholeTable,
-         {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
+         {"get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
           "call " + kAD + ".Tables.Item(2).Select()"}},
     };
     for (const auto& c : cases) {
@@ -85,7 +87,7 @@ TEST(ComFill, DuplicateTableBlockCopiesTheTemplateAndPastesItAtTheEnd)
         EXPECT_EQ(run.platform.word.calls,
                   Joined({c.selecting, OnSelection("Copy()"), OnSelection("EndKey(6, -)"), OnSelection("TypeParagraph()"),
                           OnSelection("Paste()")}));
-        EXPECT_EQ(run.platform.word.LiveIntermediates(), 0);
+        EXPECT_EQ(run.platform.word.LiveIntermediates(), 2) << "the document and its selection";
     }
 }
 
@@ -99,7 +101,7 @@ TEST(ComFill, AFormulaWithSymbolsAndASubscript)
     fill::TypeSubscript(run.job, "t");
     fill::TypeSymbol(run.job, 214);  // radical
     selection.TypeText(" P ");
-    const Lines font = {"get " + kSel, "get " + kSel + ".Font"};
+    const Lines font = {"get " + kSel + ".Font"};
     EXPECT_EQ(run.platform.word.calls,
               Joined({OnSelection("MoveUp(4, 1, -)"), OnSelection("InsertSymbol(-4028, \"Symbol\", true, -)"),
                       OnSelection("TypeText(\"P=3.5m\")"), font, {"put " + kSel + ".Font.Subscript = 1"},
@@ -111,7 +113,7 @@ TEST(ComFill, TypeSuperscriptSwitchesSuperscriptAroundTheText)
 {
     ConnectedJob run;
     fill::TypeSuperscript(run.job, "2");
-    const Lines font = {"get " + kSel, "get " + kSel + ".Font"};
+    const Lines font = {"get " + kSel + ".Font"};
     EXPECT_EQ(run.platform.word.calls, Joined({font, {"put " + kSel + ".Font.Superscript = 1"},
                                                OnSelection("TypeText(\"2\")"), font,
                                                {"put " + kSel + ".Font.Superscript = 0"}}));
@@ -119,8 +121,8 @@ TEST(ComFill, TypeSuperscriptSwitchesSuperscriptAroundTheText)
 
 TEST(ComFill, InsertIntoBookmarkNameAsksFirstAndWritesInTheDeliverablesVariant)
 {
-    const Lines exists = {"get " + kAD, "get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Exists(\"Адрес\")"};
-    const Lines item = {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Адрес\")"};
+    const Lines exists = {"get " + kAD + ".Bookmarks", "call " + kAD + ".Bookmarks.Exists(\"Адрес\")"};
+    const Lines item = {"get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Адрес\")"};
     struct Case {
         fill::BookmarkVariant variant;
         bool exists;
@@ -142,7 +144,7 @@ TEST(ComFill, InsertIntoBookmarkNameAsksFirstAndWritesInTheDeliverablesVariant)
         run.platform.word.results["Exists"] = c.exists;
         run.job.InsertIntoBookmarkName("Адрес", "г. Тверь");
         EXPECT_EQ(run.platform.word.calls, c.expected);
-        EXPECT_EQ(run.platform.word.LiveIntermediates(), 0);
+        EXPECT_EQ(run.platform.word.LiveIntermediates(), 2) << "the document and its selection";
     }
 }
 
@@ -161,11 +163,13 @@ TEST(ComFill, TheJobConnectsOpensSelectsAndShowsWordBeforeReadingTheData)
         for (int i = 0; i < c.omitted; ++i)
             open += ", -";
         EXPECT_EQ(platform.word.calls,
-                  (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
+                  (Lines{"get Application.Documents", "get Application.Documents.Count",
+                         "get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
                          "get Application.AutomationSecurity", "put Application.AutomationSecurity = 3",
-                         "get Application.Documents", open + ")", "put Application.AutomationSecurity = 1",
-                         "put Application.DisplayAlerts = -1", "get Application.Options",
-                         "get Application.Options.ReplaceSelection", "get " + kAD, "call " + kAD + ".Select()",
+                         open + ")", "put Application.AutomationSecurity = 1",
+                         "put Application.DisplayAlerts = -1", "get Document.ActiveWindow",
+                         "get Document.ActiveWindow.Selection", "get Application.Options",
+                         "get Application.Options.ReplaceSelection", "call " + kAD + ".Select()",
                          "put Application.Visible = true", "call Application.ShowMe()"}));
         EXPECT_EQ(platform.connects, std::vector<fill::ConnectKind>{fill::ConnectKind::RunningOrNew});
         EXPECT_TRUE(form.DocumentOpened());

@@ -19,12 +19,17 @@ using fill::WdExtend;
 using fill::WdUnit;
 using fill::com::ComWordApplication;
 
-// A mapping connected to the recording Word; the connect itself is not part of the recording.
+// The document Open gave and its window's selection, which the mapping keeps.
+constexpr int kKept = 2;
+
+// A mapping connected to the recording Word with a document open; the connect and open are not
+// part of the recording.
 class ComWordTest : public ::testing::Test {
 protected:
     ComWordTest()
     {
         word_application.Connect();
+        word_application.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments);
         word.calls.clear();
     }
 
@@ -41,13 +46,19 @@ std::string OmittedArguments(int count)
     return text;
 }
 
-// What opening a document records around the Open call itself: alerts and macros off while it
-// runs, and put back as they were; then, at a component's first open, the typing option looked at.
+// Looking for the document among those open (none), before opening it.
+const Lines kLookingUp{"get Application.Documents", "get Application.Documents.Count"};
+
+// What opening a document records around the Open call itself: the open documents looked at,
+// alerts and macros off while it runs, and put back as they were; the document's selection
+// taken; then, at a component's first open, the typing option looked at.
 Lines Opening(const std::string& open, bool first = false)
 {
-    Lines calls{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0", "get Application.AutomationSecurity",
-                "put Application.AutomationSecurity = 3", "get Application.Documents", open,
-                "put Application.AutomationSecurity = 1", "put Application.DisplayAlerts = -1"};
+    Lines calls = kLookingUp;
+    calls.insert(calls.end(), {"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
+                               "get Application.AutomationSecurity", "put Application.AutomationSecurity = 3", open,
+                               "put Application.AutomationSecurity = 1", "put Application.DisplayAlerts = -1",
+                               "get Document.ActiveWindow", "get Document.ActiveWindow.Selection"});
     if (first)
         calls.insert(calls.end(), {"get Application.Options", "get Application.Options.ReplaceSelection"});
     return calls;
@@ -62,7 +73,7 @@ struct CallCase {
 const CallCase kCallCases[] = {
     {"Documents.Open, twelve arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments); },
-     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(8) + ")", true)},
+     Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(8) + ")")},
     {"Documents.Open, fifteen arguments",
      [](ComWordApplication& w) { w.DocumentsOpen("/d/план.doc", OpenForm::FifteenArguments); },
      Opening("call Application.Documents.Open(\"/d/план.doc\", false, -, false" + OmittedArguments(11) + ")")},
@@ -70,55 +81,55 @@ const CallCase kCallCases[] = {
     {"ShowMe", [](ComWordApplication& w) { w.ShowMe(); }, {"call Application.ShowMe()"}},
     {"Activate", [](ComWordApplication& w) { w.Activate(); }, {"call Application.Activate()"}},
     {"ActiveDocument.Select", [](ComWordApplication& w) { w.ActiveDocument().Select(); },
-     {"get " + kAD, "call " + kAD + ".Select()"}},
+     {"call " + kAD + ".Select()"}},
     {"Bookmarks.Item.Range.InsertAfter",
      [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("Участок", "ЗУ1"); },
-     {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Участок\")",
+     {"get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Участок\")",
       "get " + kAD + ".Bookmarks.Item(\"Участок\").Range",
       "call " + kAD + ".Bookmarks.Item(\"Участок\").Range.InsertAfter(\"ЗУ1\")"}},
     {"Bookmarks.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().BookmarkSelect("b1"); },
-     {"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"b1\")",
+     {"get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"b1\")",
       "call " + kAD + ".Bookmarks.Item(\"b1\").Select()"}},
     {"Tables.Item.Select", [](ComWordApplication& w) { w.ActiveDocument().TableSelect(3); },
-     {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(3)", "call " + kAD + ".Tables.Item(3).Select()"}},
+     {"get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(3)", "call " + kAD + ".Tables.Item(3).Select()"}},
     {"Tables.Item.Cell.Select", [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 5, 4); },
-     {"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
+     {"get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
       "call " + kAD + ".Tables.Item(2).Cell(5, 4)", "call " + kAD + ".Tables.Item(2).Cell(5, 4).Select()"}},
     {"TypeText", [](ComWordApplication& w) { w.Selection().TypeText("Площадь, кв.м"); },
-     {"get " + kSel, "call " + kSel + ".TypeText(\"Площадь, кв.м\")"}},
+     {"call " + kSel + ".TypeText(\"Площадь, кв.м\")"}},
     {"TypeParagraph", [](ComWordApplication& w) { w.Selection().TypeParagraph(); },
-     {"get " + kSel, "call " + kSel + ".TypeParagraph()"}},
+     {"call " + kSel + ".TypeParagraph()"}},
     {"InsertRowsBelow", [](ComWordApplication& w) { w.Selection().InsertRowsBelow(1); },
-     {"get " + kSel, "call " + kSel + ".InsertRowsBelow(1)"}},
+     {"call " + kSel + ".InsertRowsBelow(1)"}},
     {"InsertRows", [](ComWordApplication& w) { w.Selection().InsertRows(2); },
-     {"get " + kSel, "call " + kSel + ".InsertRows(2)"}},
-    {"SelectRow", [](ComWordApplication& w) { w.Selection().SelectRow(); }, {"get " + kSel, "call " + kSel + ".SelectRow()"}},
+     {"call " + kSel + ".InsertRows(2)"}},
+    {"SelectRow", [](ComWordApplication& w) { w.Selection().SelectRow(); }, {"call " + kSel + ".SelectRow()"}},
     {"MoveDown extending", [](ComWordApplication& w) { w.Selection().MoveDown(WdUnit::Line, 1, WdExtend::Extend); },
-     {"get " + kSel, "call " + kSel + ".MoveDown(5, 1, 1)"}},
+     {"call " + kSel + ".MoveDown(5, 1, 1)"}},
     {"MoveUp", [](ComWordApplication& w) { w.Selection().MoveUp(WdUnit::Paragraph, 2, WdExtend::Omitted); },
-     {"get " + kSel, "call " + kSel + ".MoveUp(4, 2, -)"}},
+     {"call " + kSel + ".MoveUp(4, 2, -)"}},
     {"MoveRight", [](ComWordApplication& w) { w.Selection().MoveRight(WdUnit::Character, 3, WdExtend::Omitted); },
-     {"get " + kSel, "call " + kSel + ".MoveRight(1, 3, -)"}},
+     {"call " + kSel + ".MoveRight(1, 3, -)"}},
     {"MoveEnd", [](ComWordApplication& w) { w.Selection().MoveEnd(WdUnit::Character, -1); },
-     {"get " + kSel, "call " + kSel + ".MoveEnd(1, -1)"}},
+     {"call " + kSel + ".MoveEnd(1, -1)"}},
     {"EndKey", [](ComWordApplication& w) { w.Selection().EndKey(WdUnit::Story); },
-     {"get " + kSel, "call " + kSel + ".EndKey(6, -)"}},
+     {"call " + kSel + ".EndKey(6, -)"}},
     {"Collapse", [](ComWordApplication& w) { w.Selection().Collapse(WdCollapse::Start); },
-     {"get " + kSel, "call " + kSel + ".Collapse(1)"}},
+     {"call " + kSel + ".Collapse(1)"}},
     {"Delete", [](ComWordApplication& w) { w.Selection().Delete(WdUnit::Character, 2); },
-     {"get " + kSel, "call " + kSel + ".Delete(1, 2)"}},
-    {"Copy", [](ComWordApplication& w) { w.Selection().Copy(); }, {"get " + kSel, "call " + kSel + ".Copy()"}},
-    {"Paste", [](ComWordApplication& w) { w.Selection().Paste(); }, {"get " + kSel, "call " + kSel + ".Paste()"}},
+     {"call " + kSel + ".Delete(1, 2)"}},
+    {"Copy", [](ComWordApplication& w) { w.Selection().Copy(); }, {"call " + kSel + ".Copy()"}},
+    {"Paste", [](ComWordApplication& w) { w.Selection().Paste(); }, {"call " + kSel + ".Paste()"}},
     {"PasteAndFormat", [](ComWordApplication& w) { w.Selection().PasteAndFormat(fill::wdPasteDefault); },
-     {"get " + kSel, "call " + kSel + ".PasteAndFormat(0)"}},
+     {"call " + kSel + ".PasteAndFormat(0)"}},
     {"WholeStory", [](ComWordApplication& w) { w.Selection().WholeStory(); },
-     {"get " + kSel, "call " + kSel + ".WholeStory()"}},
+     {"call " + kSel + ".WholeStory()"}},
     {"Font.Subscript", [](ComWordApplication& w) { w.Selection().SetFontSubscript(1); },
-     {"get " + kSel, "get " + kSel + ".Font", "put " + kSel + ".Font.Subscript = 1"}},
+     {"get " + kSel + ".Font", "put " + kSel + ".Font.Subscript = 1"}},
     {"Font.Superscript", [](ComWordApplication& w) { w.Selection().SetFontSuperscript(0); },
-     {"get " + kSel, "get " + kSel + ".Font", "put " + kSel + ".Font.Superscript = 0"}},
+     {"get " + kSel + ".Font", "put " + kSel + ".Font.Superscript = 0"}},
     {"InsertSymbol", [](ComWordApplication& w) { w.Selection().InsertSymbol(-4028, "Symbol", true); },
-     {"get " + kSel, "call " + kSel + ".InsertSymbol(-4028, \"Symbol\", true, -)"}},
+     {"call " + kSel + ".InsertSymbol(-4028, \"Symbol\", true, -)"}},
 };
 
 TEST_F(ComWordTest, EachCallMakesItsLateBoundSequenceAndReleasesEveryIntermediate)
@@ -127,7 +138,7 @@ TEST_F(ComWordTest, EachCallMakesItsLateBoundSequenceAndReleasesEveryIntermediat
         word.calls.clear();
         c.make(word_application);
         EXPECT_EQ(word.calls, c.expected) << c.call;
-        EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
+        EXPECT_EQ(word.LiveIntermediates(), kKept) << c.call;
     }
 }
 
@@ -137,9 +148,9 @@ TEST_F(ComWordTest, BookmarksExistsAsksWordAndGivesItsAnswer)
         word.calls.clear();
         word.results["Exists"] = exists;
         EXPECT_EQ(word_application.ActiveDocument().BookmarksExists("Номер"), exists);
-        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Bookmarks",
+        EXPECT_EQ(word.calls, (Lines{"get " + kAD + ".Bookmarks",
                                      "call " + kAD + ".Bookmarks.Exists(\"Номер\")"}));
-        EXPECT_EQ(word.LiveIntermediates(), 0);
+        EXPECT_EQ(word.LiveIntermediates(), kKept);
     }
 }
 
@@ -149,7 +160,7 @@ TEST_F(ComWordTest, TableRowsCountReadsRowsCount)
         word.calls.clear();
         word.results["Count"] = rows;
         EXPECT_EQ(word_application.ActiveDocument().TableRowsCount(2), rows);
-        EXPECT_EQ(word.calls, (Lines{"get " + kAD, "get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
+        EXPECT_EQ(word.calls, (Lines{"get " + kAD + ".Tables", "call|get " + kAD + ".Tables.Item(2)",
                                      "get " + kAD + ".Tables.Item(2).Rows", "get " + kAD + ".Tables.Item(2).Rows.Count"}));
     }
 }
@@ -166,14 +177,12 @@ struct FailureCase {
 TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
 {
     const FailureCase cases[] = {
-        {"Open", [](ComWordApplication& w) { w.DocumentsOpen("/d/plan.doc", OpenForm::TwelveArguments); },
-         "Documents.Open(\"/d/plan.doc\")", "Open: refused by the fake"},
         {"Cell", [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 3, 4); },
          "Tables.Item(2).Cell(3, 4).Select", "Cell: refused by the fake"},
         {"Range", [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("b", "t"); },
          "Bookmarks.Item(\"b\").Range.InsertAfter", "Range: refused by the fake"},
-        {"Selection", [](ComWordApplication& w) { w.Selection().Copy(); }, "Selection.Copy",
-         "Selection: refused by the fake"},
+        {"Font", [](ComWordApplication& w) { w.Selection().SetFontSuperscript(0); }, "Selection.Font.Superscript",
+         "Font: refused by the fake"},
         {"MoveDown", [](ComWordApplication& w) { w.Selection().MoveDown(WdUnit::Line, 1, WdExtend::Extend); },
          "Selection.MoveDown(5, 1, 1)", "MoveDown: refused by the fake"},
         {"Subscript", [](ComWordApplication& w) { w.Selection().SetFontSubscript(1); }, "Selection.Font.Subscript",
@@ -186,10 +195,13 @@ TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
          "Exists: gave no boolean", true, std::int32_t{1}},
         {"Count", [](ComWordApplication& w) { w.ActiveDocument().TableRowsCount(1); }, "Tables.Item(1).Rows.Count",
          "Count: gave no integer", true, std::string("7")},
+        // Last: a failed open leaves no document to go on with.
+        {"Open", [](ComWordApplication& w) { w.DocumentsOpen("/d/plan.doc", OpenForm::TwelveArguments); },
+         "Documents.Open(\"/d/plan.doc\")", "Open: refused by the fake"},
     };
     for (const auto& c : cases) {
         word.failing.clear();
-        word.results.clear();
+        word.results = RecordingWord().results;
         if (c.wrong_result)
             word.results[c.failing] = c.result;
         else
@@ -201,7 +213,23 @@ TEST_F(ComWordTest, AFailureInsideAChainNamesTheCallAndLeavesNothingReferenced)
             EXPECT_EQ(error.Call(), c.call);
             EXPECT_EQ(std::string(error.what()), c.call + ": " + c.reason);
         }
-        EXPECT_EQ(word.LiveIntermediates(), 0) << c.call;
+        EXPECT_EQ(word.LiveIntermediates(), std::string(c.failing) == "Open" ? 0 : kKept) << c.call;
+    }
+}
+
+TEST(ComWordOpening, AnOpenThatGivesNoDocumentOrWindowFailsAndKeepsNothing)
+{
+    for (const char* failing : {"Open", "ActiveWindow", "Selection"}) {
+        RecordingWord word;
+        if (std::string(failing) == "Open")
+            word.results["Open"] = Value{};
+        else
+            word.failing.insert(failing);
+        ComWordApplication application(ConnectKind::RunningOrNew, [&](ConnectKind) { return word.application; });
+        application.Connect();
+        EXPECT_THROW(application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments), AutomationError) << failing;
+        EXPECT_EQ(word.LiveIntermediates(), 0) << failing;
+        EXPECT_THROW(application.ActiveDocument().Select(), AutomationError) << failing;
     }
 }
 
@@ -212,23 +240,26 @@ TEST_F(ComWordTest, OpeningSilencesWordAndPutsItsSettingsBack)
 {
     word.failing = {"Open"};
     EXPECT_THROW(word_application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments), AutomationError);
-    EXPECT_EQ(word.calls, Opening("call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")"));
+    Lines failed = Opening("call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")");
+    failed.resize(failed.size() - 2);
+    EXPECT_EQ(word.calls, failed);
 
     word.calls.clear();
     word.failing = {"AutomationSecurity"};
     word_application.DocumentsOpen("/d/x.doc", OpenForm::TwelveArguments);
-    EXPECT_EQ(word.calls, (Lines{"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
-                                 "get Application.AutomationSecurity", "get Application.Documents",
-                                 "call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")",
-                                 "put Application.DisplayAlerts = -1", "get Application.Options",
-                                 "get Application.Options.ReplaceSelection"}));
+    EXPECT_EQ(word.calls, Joined({kLookingUp,
+                                  {"get Application.DisplayAlerts", "put Application.DisplayAlerts = 0",
+                                   "get Application.AutomationSecurity",
+                                   "call Application.Documents.Open(\"/d/x.doc\", false, -, false" + OmittedArguments(8) + ")",
+                                   "put Application.DisplayAlerts = -1", "get Document.ActiveWindow",
+                                   "get Document.ActiveWindow.Selection"}}));
 
     RecordingWord second;
     ComWordApplication second_word(ConnectKind::NewInstance, [&](ConnectKind) { return second.application; });
     second_word.Connect();
     second_word.DocumentsOpen("/bin/КПТ.doc", OpenForm::TwelveArguments);
     EXPECT_EQ(second.calls, Opening("call Application.Documents.Open(\"/bin/КПТ.doc\", false, true, false" + OmittedArguments(8) + ")", true));
-    EXPECT_EQ(word.LiveIntermediates() + second.LiveIntermediates(), 0);
+    EXPECT_EQ(word.LiveIntermediates() + second.LiveIntermediates(), 2 * kKept);
 }
 
 // With the user's Options.ReplaceSelection off, typing would go before the selection: it is on
@@ -260,10 +291,9 @@ TEST_F(ComWordTest, ARefusedShowMePassesAndARefusedPasteAndFormatPastes)
     word.failing = {"ShowMe", "PasteAndFormat"};
     EXPECT_NO_THROW(word_application.ShowMe());
     EXPECT_NO_THROW(word_application.Selection().PasteAndFormat(fill::wdPasteDefault));
-    EXPECT_EQ(word.calls, (Lines{"call Application.ShowMe()", "get Application.Selection",
-                                 "call Application.Selection.PasteAndFormat(0)", "get Application.Selection",
-                                 "call Application.Selection.Paste()"}));
-    EXPECT_EQ(word.LiveIntermediates(), 0);
+    EXPECT_EQ(word.calls, (Lines{"call Application.ShowMe()", "call " + kSel + ".PasteAndFormat(0)",
+                                 "call " + kSel + ".Paste()"}));
+    EXPECT_EQ(word.LiveIntermediates(), kKept);
     // A paste Word refuses both ways still fails, named after the paste that was tried last.
     word.failing.insert("Paste");
     try {

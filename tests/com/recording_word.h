@@ -5,7 +5,8 @@
 //   call <receiver>.<Name>(<args>)    method
 //   put  <receiver>.<Name> = <value>  property put
 //   call|get <receiver>.<Name>(<args>)  method or property get, as Invoke allows (Item)
-// where <receiver> is the expression that produced the object ("Application.Selection.Font").
+// where <receiver> is the expression that produced the object ("Application.Options"); the
+// document Documents.Open gives is "Document" ("Document.ActiveWindow.Selection.Font").
 // Arguments print as: "text", 12, true/false, - (omitted), empty, <object>.
 #include "runtime/com/late_bound_object.h"
 #include "runtime/errors.h"
@@ -64,9 +65,12 @@ public:
     // Results by member name, in place of the default: a new object for every property get and
     // for the methods that give one (Item, Cell, Open), nothing otherwise.
     // Word's own settings start as a Word started afresh has them: every alert shown
-    // (wdAlertsAll), macros enabled (msoAutomationSecurityLow), typing replacing the selection.
-    std::map<std::string, Value, std::less<>> results{
-        {"DisplayAlerts", std::int32_t{-1}}, {"AutomationSecurity", std::int32_t{1}}, {"ReplaceSelection", true}};
+    // (wdAlertsAll), macros enabled (msoAutomationSecurityLow), typing replacing the selection,
+    // no document open (Count 0, which Rows.Count also gives unless a test says otherwise).
+    std::map<std::string, Value, std::less<>> results{{"DisplayAlerts", std::int32_t{-1}},
+                                                      {"AutomationSecurity", std::int32_t{1}},
+                                                      {"ReplaceSelection", true},
+                                                      {"Count", std::int32_t{0}}};
     // Members whose calls fail with AutomationError(member, "refused by the fake").
     std::set<std::string, std::less<>> failing;
     std::vector<std::string> calls;
@@ -107,7 +111,8 @@ public:
         if (!gives_object)
             return {};
         auto child = std::make_shared<RecordingObject>(
-            *this, member + (kind != InvokeKind::PropertyGet || !args.empty() ? ArgumentList(args) : ""));
+            *this, name == "Open" ? "Document"
+                                  : member + (kind != InvokeKind::PropertyGet || !args.empty() ? ArgumentList(args) : ""));
         handed_out_.push_back(child);
         return ObjectRef(child);
     }
@@ -124,11 +129,11 @@ inline Value RecordingObject::Invoke(std::string_view name, InvokeKind kind, std
 // Recorded lines, in order.
 using Lines = std::vector<std::string>;
 
-inline const std::string kAD = "Application.ActiveDocument";
-inline const std::string kSel = "Application.Selection";
+inline const std::string kAD = "Document";
+inline const std::string kSel = "Document.ActiveWindow.Selection";
 
-// The two lines of one call on a fresh Selection.
-inline Lines OnSelection(const std::string& call) { return {"get " + kSel, "call " + kSel + "." + call}; }
+// The line of one call on the document's selection.
+inline Lines OnSelection(const std::string& call) { return {"call " + kSel + "." + call}; }
 
 // The parts one after the other.
 inline Lines Joined(std::initializer_list<Lines> parts)

@@ -50,9 +50,9 @@ TEST(LotAreaCalls, FormulaRowIsBuiltFromBookmarkMpWithWordsOwnMoves)
     const Lines& calls = platform.word.calls;
     const auto start = std::find(calls.begin(), calls.end(), "call|get " + kAD + ".Bookmarks.Item(\"Mp\")");
     ASSERT_NE(start, calls.end());
-    const Lines font = {"get " + kSel, "get " + kSel + ".Font"};
-    EXPECT_EQ(Lines(start - 2, calls.end()),
-              Joined({{"get " + kAD, "get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Mp\")",
+    const Lines font = {"get " + kSel + ".Font"};
+    EXPECT_EQ(Lines(start - 1, calls.end()),
+              Joined({{"get " + kAD + ".Bookmarks", "call|get " + kAD + ".Bookmarks.Item(\"Mp\")",
                        "call " + kAD + ".Bookmarks.Item(\"Mp\").Select()"},
                       OnSelection("EndKey(5, -)"), OnSelection("MoveRight(1, 1, -)"), OnSelection("InsertRows(1)"),
                       OnSelection("Collapse(1)"), OnSelection("TypeText(\"н1-н4\")"),
@@ -61,7 +61,7 @@ TEST(LotAreaCalls, FormulaRowIsBuiltFromBookmarkMpWithWordsOwnMoves)
                       font, {"put " + kSel + ".Font.Subscript = 1"}, OnSelection("TypeText(\"t\")"),
                       font, {"put " + kSel + ".Font.Subscript = 0"}, OnSelection("TypeText(\" = \")"),
                       OnSelection("TypeText(\"0.10\")")}));
-    EXPECT_EQ(platform.word.LiveIntermediates(), 0);
+    EXPECT_EQ(platform.word.LiveIntermediates(), 2) << "the document and its selection";
 }
 
 } // namespace

@@ -142,6 +142,7 @@ TEST_F(DispatchObjectTest, FailuresBecomeAutomationErrorsNamingTheMember)
     server.answers[L"Item"] = RaisesException(L"The requested member of the collection does not exist.", true);
     server.answers[L"Select"] = Returns(E_ACCESSDENIED);
     server.answers[L"Cell"] = Returns(DISP_E_TYPEMISMATCH, 0);
+    server.answers[L"TypeText"] = Returns(RPC_E_CALL_REJECTED);
     server.unknown.push_back(L"Frobnicate");
     struct Case {
         const char* name;
@@ -156,6 +157,8 @@ TEST_F(DispatchObjectTest, FailuresBecomeAutomationErrorsNamingTheMember)
         // DISP_E_TYPEMISMATCH at reversed index 0 is the last of the two arguments.
         {"Cell", {std::int32_t{1}, std::string("x")}, "Cell: ", {"0x80020005", " at argument 2"}},
         {"Frobnicate", {}, "Frobnicate: ", {"0x80020006"}},
+        // Refused as busy for as long as the message filter tried again.
+        {"TypeText", {std::string("x")}, "TypeText: Word did not answer for 30 seconds", {}},
     };
     for (const auto& c : cases) {
         try {

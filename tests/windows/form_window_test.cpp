@@ -19,12 +19,14 @@ using namespace windows_testing;
 namespace fs = std::filesystem;
 using fill::windows::FormWindow;
 
-// A Word that accepts every call: each object it hands out is itself.
+// A Word that accepts every call: each object it hands out is itself, and no document is open
+// before the program opens one.
 struct AcceptingWord : FakeDispatch {
     AcceptingWord()
     {
-        for (const wchar_t* member : {L"Documents", L"Open", L"ActiveDocument", L"Selection"})
+        for (const wchar_t* member : {L"Documents", L"Open", L"ActiveWindow", L"Selection"})
             answers[member] = GivesObject(*this);
+        answers[L"Count"] = GivesInt(0);
     }
     // The texts typed, in order.
     std::vector<std::wstring> Typed() const

@@ -135,10 +135,19 @@ echo "legacy-without-libreoffice: status $status"
 # conversion): the fill is the Linux program's fill of that template.
 app_paths='HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\soffice.exe'
 bash "$here/scripts/wine-run.sh" "$prefix" reg add "$app_paths" /ve /d "Z:${standin//\//\\}" /f >/dev/null
+# The user's profile in Cyrillic letters, where the conversions are kept: Wine takes
+# %LOCALAPPDATA% from the registry's session environment.
+profile="$work/Пользователи/Иванов/AppData/Local"
+mkdir -p "$profile"
+session='HKCU\Volatile Environment'
+local_app_data() { bash "$here/scripts/wine-run.sh" "$prefix" reg add "$session" /v LOCALAPPDATA /d "$1" /f >/dev/null; }
+original_local=$(bash "$here/scripts/wine-run.sh" "$prefix" reg query "$session" /v LOCALAPPDATA |
+    sed -n 's/.*LOCALAPPDATA *REG_SZ *//p' | tr -d '\r')
+trap 'local_app_data "$original_local"; rm -rf "$work"' EXIT
+local_app_data "Z:${profile//\//\\}"
 STANDIN_DOCUMENT="Z:${here//\//\\}\\examples\\single_table\\single_table.doc" LANGUAGE=en \
     bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" "$windows_legacy" >"$work/windows.out" 2>"$work/windows.err"
 status=$?
-bash "$here/scripts/wine-run.sh" "$prefix" reg delete "$app_paths" /f >/dev/null
 mkdir -p "$work/linux/legacy"
 cp "$here/examples/single_table/single_table."* "$work/linux/legacy/"
 LANGUAGE=en "$linux_bin/fill-single-table" "$work/linux/legacy/single_table.txt" >/dev/null 2>&1
@@ -149,5 +158,21 @@ elif ! cmp -s <(entries "$work/linux/legacy/single_table.filled.docx") <(entries
 fi
 echo "legacy-through-the-stand-in: status $status"
 
-echo "$((examples + 8 - failures)) passed, $failures failed"
+# The conversion was kept under the Cyrillic profile: a second fill takes it from there, with
+# the stand-in now failing every conversion.
+[ -n "$(find "$profile/cadastre-fill/templates" -type f 2>/dev/null)" ] || fail "cyrillic-profile: no conversion kept in $profile"
+rm -f "$legacy_dir/single_table.filled.docx"
+STANDIN_MODE=fail LANGUAGE=en bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" "$windows_legacy" \
+    >"$work/windows.out" 2>"$work/windows.err"
+status=$?
+local_app_data "$original_local"
+bash "$here/scripts/wine-run.sh" "$prefix" reg delete "$app_paths" /f >/dev/null
+if [ "$status" != 0 ]; then
+    fail "cyrillic-profile: status $status: $(cat "$work/windows.err")"
+elif ! cmp -s <(entries "$work/linux/legacy/single_table.filled.docx") <(entries "$legacy_dir/single_table.filled.docx"); then
+    fail "cyrillic-profile: the filled copies differ"
+fi
+echo "cyrillic-profile: status $status"
+
+echo "$((examples + 9 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -1,0 +1,185 @@
+// The late-bound mapping against the model of Word: Word's own member declarations, and the
+// ways a user's Word behaves around the calls.
+#include "com/model_word.h"
+#include "runtime/com/com_word_application.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace com_testing;
+using fill::ConnectKind;
+using fill::OpenForm;
+using fill::WdCollapse;
+using fill::WdExtend;
+using fill::WdUnit;
+using fill::com::ComWordApplication;
+
+struct ModelJob {
+    explicit ModelJob(ConnectKind kind = ConnectKind::RunningOrNew) : application(kind, [this](ConnectKind) { return word.application; })
+    {
+        application.Connect();
+    }
+    ModelWord word;
+    ComWordApplication application;
+};
+
+bool Called(const ModelWord& word, const std::string& call)
+{
+    return std::find(word.calls.begin(), word.calls.end(), call) != word.calls.end();
+}
+
+// Every call of the automation interface, as the recipes make them.
+const std::function<void(ComWordApplication&)> kEveryCall[] = {
+    [](ComWordApplication& w) { w.ActiveDocument().Select(); },
+    [](ComWordApplication& w) { w.ActiveDocument().BookmarksExists("Участок"); },
+    [](ComWordApplication& w) { w.ActiveDocument().BookmarkRangeInsertAfter("Участок", "ЗУ1"); },
+    [](ComWordApplication& w) { w.ActiveDocument().BookmarkSelect("Участок"); },
+    [](ComWordApplication& w) { w.ActiveDocument().TableSelect(3); },
+    [](ComWordApplication& w) { w.ActiveDocument().TableCellSelect(2, 5, 4); },
+    [](ComWordApplication& w) { w.ActiveDocument().TableRowsCount(2); },
+    [](ComWordApplication& w) { w.Selection().TypeText("Площадь"); },
+    [](ComWordApplication& w) { w.Selection().TypeParagraph(); },
+    [](ComWordApplication& w) { w.Selection().InsertRowsBelow(1); },
+    [](ComWordApplication& w) { w.Selection().InsertRows(1); },
+    [](ComWordApplication& w) { w.Selection().SelectRow(); },
+    [](ComWordApplication& w) { w.Selection().MoveDown(WdUnit::Line, 1, WdExtend::Extend); },
+    [](ComWordApplication& w) { w.Selection().MoveUp(WdUnit::Paragraph, 1, WdExtend::Omitted); },
+    [](ComWordApplication& w) { w.Selection().MoveRight(WdUnit::Character, 1, WdExtend::Omitted); },
+    [](ComWordApplication& w) { w.Selection().MoveEnd(WdUnit::Story, 1); },
+    [](ComWordApplication& w) { w.Selection().EndKey(WdUnit::Story); },
+    [](ComWordApplication& w) { w.Selection().Collapse(WdCollapse::Start); },
+    [](ComWordApplication& w) { w.Selection().Delete(WdUnit::Character, 1); },
+    [](ComWordApplication& w) { w.Selection().Copy(); },
+    [](ComWordApplication& w) { w.Selection().Paste(); },
+    [](ComWordApplication& w) { w.Selection().PasteAndFormat(fill::wdPasteDefault); },
+    [](ComWordApplication& w) { w.Selection().WholeStory(); },
+    [](ComWordApplication& w) { w.Selection().SetFontSubscript(1); },
+    [](ComWordApplication& w) { w.Selection().SetFontSuperscript(0); },
+    [](ComWordApplication& w) { w.Selection().InsertSymbol(-4028, "Symbol", true); },
+    [](ComWordApplication& w) { w.SetVisible(true); },
+    [](ComWordApplication& w) { w.ShowMe(); },
+    [](ComWordApplication& w) { w.Activate(); },
+};
+
+TEST(ComWordModel, EveryCallIsOneWordAcceptsAsDeclared)
+{
+    for (OpenForm form : {OpenForm::TwelveArguments, OpenForm::FifteenArguments}) {
+        ModelJob job;
+        job.word.bookmarks_of_opened = {"Участок"};
+        ASSERT_NO_THROW(job.application.DocumentsOpen("/d/план.doc", form));
+        for (const auto& call : kEveryCall)
+            EXPECT_NO_THROW(call(job.application)) << job.word.calls.back();
+    }
+}
+
+// The fake is as strict as Word: a member Word lacks, the wrong kind of call, too many arguments.
+TEST(ComWordModel, TheModelRefusesWhatWordRefuses)
+{
+    ModelWord word;
+    struct Case {
+        const char* name;
+        InvokeKind kind;
+        std::size_t args;
+        Refusal refusal;
+    };
+    for (const Case c : {Case{"Documents", InvokeKind::Method, 0, Refusal::MemberNotFound},
+                         Case{"Visible", InvokeKind::PropertyPut, 2, Refusal::BadParamCount},
+                         Case{"ShowMe", InvokeKind::PropertyPut, 1, Refusal::MemberNotFound},
+                         Case{"ActiveDocuments", InvokeKind::PropertyGet, 0, Refusal::UnknownName}}) {
+        try {
+            word.application->Invoke(c.name, c.kind, std::vector<Value>(c.args, Value(true)));
+            ADD_FAILURE() << c.name << " accepted";
+        } catch (const ModelRefusal& refusal) {
+            EXPECT_EQ(refusal.Kind(), c.refusal) << c.name;
+        }
+    }
+}
+
+// A click on another document in the middle of a fill does not take the rest of it there.
+TEST(ComWordModel, TheFillStaysInItsDocumentWhenAnotherTakesTheFocus)
+{
+    ModelJob job;
+    job.word.bookmarks_of_opened = {"Участок"};
+    job.application.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments);
+    job.word.steal_focus_after_calls = 1;
+    job.application.ActiveDocument().BookmarkSelect("Участок");
+    job.application.Selection().TypeText("ЗУ1");
+    job.application.ActiveDocument().TableCellSelect(2, 1, 1);
+    job.application.Selection().SetFontSubscript(1);
+    job.application.Selection().TypeText("t");
+    job.application.ActiveDocument().BookmarkRangeInsertAfter("Участок", ";");
+    ASSERT_EQ(job.word.documents.size(), 2u);
+    EXPECT_EQ(job.word.active, 1) << "the other document has the focus";
+    EXPECT_EQ(job.word.documents[0].text, "ЗУ1[Subscript=1]t;");
+    EXPECT_EQ(job.word.documents[1].text, "");
+}
+
+// Open of a document open already would give back that copy, maybe filled and unsaved: it is
+// shown instead, and the fill refused.
+TEST(ComWordModel, ATargetOpenAlreadyIsShownAndNotFilledAgain)
+{
+    ModelJob job;
+    job.word.documents.emplace_back("\\d\\ПЛАН.DOC");
+    job.word.documents.emplace_back("C:\\Другой.docx");
+    job.word.active = 1;
+    try {
+        job.application.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments);
+        ADD_FAILURE() << "opened again";
+    } catch (const fill::DocumentAlreadyOpen& error) {
+        EXPECT_NE(std::string(error.what()).find("/d/план.doc"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(Called(job.word, "Documents.Open"));
+    EXPECT_EQ(job.word.active, 0);
+    EXPECT_TRUE(job.word.visible);
+    EXPECT_EQ(job.word.documents.size(), 2u);
+}
+
+// Word resolves a relative name against its own folder: the program's is given as absolute.
+TEST(ComWordModel, ARelativeTargetIsOpenedByItsAbsolutePath)
+{
+    ModelJob job;
+    job.application.DocumentsOpen("план.doc", OpenForm::TwelveArguments);
+    ASSERT_EQ(job.word.documents.size(), 1u);
+    EXPECT_EQ(job.word.documents[0].full_name, (std::filesystem::current_path() / "план.doc").string());
+}
+
+// Opening raises no prompt in the hidden Word and runs no macro; Word's settings come back.
+TEST(ComWordModel, OpeningWaitsOnNoPromptAndRunsNoMacro)
+{
+    ModelJob job;
+    job.word.prompting_on_open = {"/d/план.doc"};
+    job.word.with_open_macro = {"/d/план.doc"};
+    ASSERT_NO_THROW(job.application.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments));
+    EXPECT_EQ(job.word.prompt_waited, "");
+    EXPECT_EQ(job.word.documents.at(0).macro_runs, 0);
+    EXPECT_EQ(job.word.display_alerts, -1);
+    EXPECT_EQ(job.word.automation_security, 1);
+    EXPECT_FALSE(job.word.documents[0].read_only);
+
+    ModelJob second(ConnectKind::NewInstance);
+    second.application.DocumentsOpen("/opt/КПТ.doc", OpenForm::FifteenArguments);
+    EXPECT_TRUE(second.word.documents.at(0).read_only) << "the lot template, which a later run opens again";
+}
+
+// With the user's ReplaceSelection off, typing over a bookmark still replaces it; the option is
+// the user's again when the component lets Word go.
+TEST(ComWordModel, TypingReplacesTheSelectionWithTheUsersOptionOff)
+{
+    ModelJob job;
+    job.word.replace_selection = false;
+    job.word.bookmarks_of_opened = {"Участок"};
+    job.application.DocumentsOpen("/d/план.doc", OpenForm::TwelveArguments);
+    job.application.ActiveDocument().BookmarkSelect("Участок");
+    job.application.Selection().TypeText("ЗУ1");
+    EXPECT_EQ(job.word.documents[0].text, "ЗУ1");
+    job.application.Disconnect();
+    EXPECT_FALSE(job.word.replace_selection);
+}
+
+} // namespace
