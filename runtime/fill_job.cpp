@@ -1,5 +1,6 @@
 #include "runtime/fill_job.h"
 
+#include "runtime/second_document.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
@@ -85,7 +86,7 @@ void TForm1::Word1Click(TForm1*)
     const std::string data_path = arguments_.size() > 1 ? arguments_[1] : std::string();
     target_path_ = PathFromUtf8(TargetDocumentPath(data_path));
     if (WordApplication2)
-        second_document_path_ = platform_.ExecutableFolder() / PathFromUtf8(recipe_.second_document);
+        second_document_path_ = fill::SecondDocumentPath(platform_.ExecutableFolder(), PathFromUtf8(recipe_.second_document));
     document_opened_ = false;
     open_failure_.reset();
     swallowed_errors_ = 0;

@@ -3,7 +3,7 @@
 # need), only those that are missing.
 set -euo pipefail
 packages=("$@")
-[ ${#packages[@]} -gt 0 ] || packages=(cmake g++ make pkg-config libpugixml-dev libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev nlohmann-json3-dev libssl-dev gettext python3)
+[ ${#packages[@]} -gt 0 ] || packages=(cmake g++ make pkg-config libpugixml-dev libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev libgtest-dev libgmock-dev nlohmann-json3-dev libssl-dev gettext help2man liblocale-gettext-perl locales python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -103,7 +103,7 @@ void Run(FillJob& job)
 
 const Recipe kRefinedLots{
     .program = "fill-refined-lots",
-    .summary = messages::TrNoop("Fills the lots being refined in a cadastral plan of territory, appending the lot template document beside the program for every further lot."),
+    .summary = messages::TrNoop("Fills the lots being refined in a cadastral plan of territory, appending a copy of the lot template document for every further lot."),
     .open_form = OpenForm::FifteenArguments,
     .bookmarks = BookmarkVariant::InsertAfter,
     .start = RecipeStart::KindDigitRead,

@@ -94,6 +94,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
 
 std::string UsageLine(const Recipe& recipe) { return messages::Tr("Usage: {1} [OPTION]... DATA-FILE", recipe.program); }
 
+namespace {
+
+// Where a program with a lot template looks for it, for --help; empty for the others.
+std::string SecondDocumentHelp(const Recipe& recipe)
+{
+    if (recipe.second_document.empty())
+        return {};
+    // TRANSLATORS: a paragraph of the --help text; {1} is the lot template's file name.
+    return "\n" + messages::Tr("Every lot after the first is a copy of the lot template {1}, taken from this\n"
+                               "program's folder, else from the installation's share/cadastre-fill folder\n"
+                               "(../share/cadastre-fill from the program's folder).\n",
+                               recipe.second_document);
+}
+
+} // namespace
+
 std::string HelpText(const Recipe& recipe)
 {
     return UsageLine(recipe) + "\n" + messages::Translation(recipe.summary) + "\n\n" +
@@ -104,7 +120,7 @@ std::string HelpText(const Recipe& recipe)
            "as the target's name less \".doc\" followed by \".filled.docx\" (lot.filled.docx), or\n"
            "where -o says, and the path of every file written is printed. The data file is read as\n"
            "UTF-8 when it is valid UTF-8, else as Windows-1251.\n") +
-           "\n" + ConversionHelp() + "\n" +
+           SecondDocumentHelp(recipe) + "\n" + ConversionHelp() + "\n" +
            // TRANSLATORS: the --help text's options and exit statuses; keep the option names and the
            // layout of the columns.
            messages::Tr("Options:\n"

@@ -1,6 +1,7 @@
 #include "runtime/standalone/standalone_program.h"
 
 #include "runtime/fill_job.h"
+#include "runtime/second_document.h"
 #include "runtime/standalone/command_line.h"
 #include "runtime/standalone/fill_outputs.h"
 #include "runtime/standalone/standalone_platform.h"
@@ -91,7 +92,7 @@ int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recip
     const FillOutputs outputs = OutputsFor(request, target);
     std::vector<std::filesystem::path> inputs{target, PathFromUtf8(request.data_file)};
     if (!recipe.second_document.empty())
-        inputs.push_back(platform.ExecutableFolder() / PathFromUtf8(recipe.second_document));
+        inputs.push_back(SecondDocumentPath(platform.ExecutableFolder(), PathFromUtf8(recipe.second_document)));
     if (const std::string clash = OutputReplacingInput(outputs, inputs); !clash.empty()) {
         err << recipe.program << ": " << EscapeControlCharacters(clash) << '\n';
         return kFailed;
