@@ -2,6 +2,7 @@
 
 #include "editing/moves.h"
 #include "editing/typing.h"
+#include "model/bookmark_mending.h"
 #include "model/document_impl.h"
 #include "model/inspection.h"
 #include "model/navigation.h"
@@ -50,6 +51,14 @@ const Bookmark& BookmarkOrThrow(DocumentImpl& document, std::string_view name) {
 Point EndPoint(const Bookmark& bookmark) { return MarkerPoint(bookmark.end ? bookmark.end : bookmark.start); }
 
 } // namespace
+
+int Document::MendBookmarks() {
+    const BookmarkMends mends = engine::MendBookmarks(impl_->body_);
+    if (!mends.Any()) return 0;
+    impl_->Touch();
+    impl_->bookmarks_.Invalidate();
+    return mends.unended_starts + mends.unstarted_ends + 2 * mends.repeated_names;
+}
 
 void Document::BookmarkInsertAfter(std::string_view name, std::string_view text) {
     const Bookmark& bookmark = BookmarkOrThrow(*impl_, name);

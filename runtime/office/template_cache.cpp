@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An entry's reference: made since conversions are checked, so that an unchecked one that an
+// earlier version kept is never used.
+constexpr const char* kReferenceEnding = ".checked.ref";
+
 bool IsHash(const std::string& text)
 {
     return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -51,8 +55,8 @@ bool CopyWhole(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-TemplateCache::TemplateCache(const OfficeConverter& converter, fs::path folder)
-    : converter_(converter), folder_(std::move(folder)) {}
+TemplateCache::TemplateCache(const OfficeConverter& converter, fs::path folder, ConversionCheck check)
+    : converter_(converter), folder_(std::move(folder)), check_(std::move(check)) {}
 
 fs::path TemplateCache::UserFolder()
 {
@@ -77,7 +81,7 @@ fs::path TemplateCache::Converted(const fs::path& legacy)
 {
     const std::string template_hash = FileSha256(legacy);
     if (!folder_.empty()) {
-        const fs::path reference = folder_ / (template_hash + ".ref");
+        const fs::path reference = folder_ / (template_hash + kReferenceEnding);
         std::string converted_hash;
         if (std::ifstream in(reference); in)
             std::getline(in, converted_hash);
@@ -106,6 +110,8 @@ fs::path TemplateCache::ConvertAside(const fs::path& legacy)
     const fs::path converted = scratch_->path() / (std::to_string(conversions_) + ".docx");
     ++conversions_;
     converter_.Convert(legacy, kOfficeOpenXml, converted);
+    if (check_)
+        check_(converted, legacy);
     return converted;
 }
 
@@ -121,7 +127,7 @@ bool TemplateCache::Keep(const fs::path& converted, const std::string& template_
     kept = folder_ / (converted_hash + ".docx");
     // The converted file first, the reference to it after: a reader never finds a reference to
     // a file that is not whole.
-    return CopyWhole(converted, kept) && WriteWhole(folder_ / (template_hash + ".ref"), converted_hash + "\n");
+    return CopyWhole(converted, kept) && WriteWhole(folder_ / (template_hash + kReferenceEnding), converted_hash + "\n");
 }
 
 } // namespace fill

@@ -1,5 +1,6 @@
 #include "runtime/standalone/standalone_platform.h"
 
+#include "runtime/standalone/conversion_check.h"
 #include "runtime/errors.h"
 #include "runtime/message_text.h"
 #include "runtime/platform_io.h"
@@ -15,7 +16,7 @@
 namespace fill {
 
 StandalonePlatform::StandalonePlatform(std::filesystem::path cache_folder, std::ostream& reports)
-    : templates_(office_, std::move(cache_folder)), reports_(reports) {}
+    : templates_(office_, std::move(cache_folder), CheckConversion), reports_(reports) {}
 
 WordApplication& StandalonePlatform::CreateWordApplication(ConnectKind kind)
 {

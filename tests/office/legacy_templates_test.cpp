@@ -3,6 +3,7 @@
 // the same places; the conversion must keep every bookmark and table; the converted template is
 // kept and reused; the filled copy can also be had as PDF and as Word 97-2003.
 #include "support/bounded_run.h"
+#include "support/package_checks.h"
 #include "support/test_support.h"
 
 #include "recipes/table_blocks/table_blocks.h"
@@ -183,6 +184,11 @@ void ExpectSameContents(const Contents& legacy, const Contents& expected, const 
     }
 }
 
+std::vector<std::string> Findings(const fs::path& package)
+{
+    return testing_support::StructuralFindings(testing_support::ReadPackageEntries(package));
+}
+
 // The converted templates the program kept in its cache.
 std::vector<fs::path> CachedConversions(const fs::path& cache)
 {
@@ -249,6 +255,12 @@ TEST_P(LegacyTemplate, FilledLikeTheOfficeOpenXmlTemplate)
     std::sort(originals.begin(), originals.end(), by_tables);
     for (size_t i = 0; i < kept.size(); ++i)
         ExpectSameContents(kept[i], originals[i], "template " + std::to_string(i + 1));
+
+    // LibreOffice's import leaves some bookmarks started twice, never ended: what is kept, and
+    // so what is filled, holds nothing Word would repair.
+    for (const auto& conversion : conversions)
+        EXPECT_EQ(Findings(conversion), std::vector<std::string>{}) << conversion.filename().string();
+    EXPECT_EQ(Findings(work.Filled()), std::vector<std::string>{}) << "filled";
 }
 
 INSTANTIATE_TEST_SUITE_P(legacy, LegacyTemplate, ::testing::ValuesIn(ShippedExamples()), TestName);

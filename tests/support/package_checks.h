@@ -1,27 +1,13 @@
 #pragma once
-// Structural checks of a saved word-processing package: the faults that make Word offer to
-// repair a file (notes, comments and relationships that name nothing, ids used twice, unended
-// bookmarks, parts without a content type), each reported as one readable line.
-#include <filesystem>
-#include <string>
-#include <utility>
-#include <vector>
+// The structural package checks, which the product runs on converted templates, under the names
+// the tests use.
+#include "runtime/office/package_checks.h"
 
 namespace testing_support {
 
-// A package's entries in zip order: name and uncompressed bytes (a folder entry holds "").
-using PackageEntries = std::vector<std::pair<std::string, std::string>>;
-
-// Every entry of the zip file, in order; throws std::runtime_error naming the file when it
-// cannot be opened or read as a zip.
-PackageEntries ReadPackageEntries(const std::filesystem::path& file);
-
-// One line per fault in the package, each starting with the part it is in; empty for a sound
-// package. A part that does not parse is one finding and is not looked into further.
-std::vector<std::string> StructuralFindings(const PackageEntries& package);
-
-// The findings of `after` that `before` did not already have, counting repeats: what an
-// operation on `before` added. Empty when `after` has nothing new.
-std::vector<std::string> NewFindings(const std::vector<std::string>& before, const std::vector<std::string>& after);
+using fill::NewFindings;
+using fill::PackageEntries;
+using fill::ReadPackageEntries;
+using fill::StructuralFindings;
 
 } // namespace testing_support

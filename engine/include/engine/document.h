@@ -39,6 +39,11 @@ public:
     // touch is written back byte for byte. Throws Error when the file cannot be written.
     void Save(const std::filesystem::path& file) const;
 
+    // Makes the main story's bookmarks what Word keeps of them when it opens the file: a start
+    // or an end without its partner goes, and of bookmarks sharing a name only the first stays.
+    // Gives how many markers went (0 leaves the document unchanged); never fails.
+    int MendBookmarks();
+
     // Document.Select: the selection takes the whole main story.
     void Select();
     // Bookmarks.Exists, case-insensitive as in Word; false for an empty name.

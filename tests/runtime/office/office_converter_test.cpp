@@ -209,6 +209,26 @@ TEST_F(TemplateCacheTest, ADamagedEntryIsDiscardedAndMadeAgain)
     }
 }
 
+// Every conversion is checked before it is used or kept, and one the check refuses is never kept.
+TEST_F(TemplateCacheTest, AConversionTheCheckRefusesIsNotKept)
+{
+    std::vector<fs::path> checked;
+    TemplateCache refusing(office_, folder_, [&](const fs::path& converted, const fs::path& legacy) {
+        checked.push_back(legacy);
+        EXPECT_EQ(ReadBytes(converted), "legacy template");
+        throw fill::ConversionError("refused by the check");
+    });
+    EXPECT_THROW(Converted(refusing), fill::ConversionError);
+    EXPECT_EQ(checked, std::vector<fs::path>{dir_ / "lot.doc"});
+    EXPECT_TRUE(!fs::exists(folder_) || fs::is_empty(folder_));
+
+    TemplateCache accepting(office_, folder_, [](const fs::path& converted, const fs::path&) { WriteBytes(converted, "mended"); });
+    EXPECT_EQ(ReadBytes(Converted(accepting)), "mended");
+    TemplateCache later(office_, folder_);
+    EXPECT_EQ(ReadBytes(Converted(later)), "mended") << "the kept conversion is the checked one";
+    EXPECT_EQ(RunCount(), 2u);
+}
+
 TEST_F(TemplateCacheTest, ACacheThatCannotBeWrittenStillConverts)
 {
     WriteBytes(dir_ / "cache-is-a-file", "");

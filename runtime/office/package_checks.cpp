@@ -1,4 +1,4 @@
-#include "support/package_checks.h"
+#include "runtime/office/package_checks.h"
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace testing_support {
+namespace fill {
 
 namespace {
 
@@ -405,4 +405,4 @@ std::vector<std::string> NewFindings(const std::vector<std::string>& before, con
     return added;
 }
 
-} // namespace testing_support
+} // namespace fill
