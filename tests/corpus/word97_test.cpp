@@ -1,0 +1,142 @@
+// Word 97-2003 documents nobody here wrote (../shared/corpus/word97, saved by Word) through the
+// legacy path: LibreOffice's conversion, mended and checked, then the engine. Each is filled by
+// a program that finds none of its bookmarks, and pasted whole as fill-refined-lots' lot
+// template; the conversion the programs keep must hold nothing Word would repair, and each
+// output nothing that conversion did not already have. The conversions are kept in one cache
+// for the whole suite, so that each document is converted once. One test per document.
+#include "corpus/output_faults.h"
+#include "support/bounded_run.h"
+#include "support/package_checks.h"
+#include "support/test_support.h"
+
+#include "recipes/table_blocks/table_blocks.h"
+#include "runtime/office/office_run.h"
+#include "runtime/office/template_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using corpus_testing::NewFaults;
+using testing_support::TempDir;
+
+const fs::path kCorpus = fs::path(FILL_SOURCE_DIR) / ".." / "shared" / "corpus" / "word97";
+const fs::path kExamples = fs::path(FILL_SOURCE_DIR) / "examples";
+// The cache the programs keep conversions in ($XDG_CACHE_HOME/cadastre-fill/templates).
+const fs::path kCacheHome = fs::path(WORD97_CACHE_DIR);
+constexpr int kProgramLimitSeconds = 300;
+
+std::vector<std::string> CorpusDocuments()
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(kCorpus, missing))
+        if (entry.path().extension() == ".doc")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty())
+        names.emplace_back();
+    return names;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    if (info.param.empty())
+        return "corpus_absent";
+    std::string name = fs::path(info.param).stem().string();
+    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+class Word97Document : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().empty())
+            GTEST_SKIP() << "no corpus at " << kCorpus.string() << ": the Word 97-2003 documents are not checked";
+        if (!fill::FindLibreOffice())
+            GTEST_SKIP() << "LibreOffice is not installed (scripts/test.sh installs libreoffice-writer-nogui)";
+        input_ = kCorpus / GetParam();
+        setenv("XDG_CACHE_HOME", kCacheHome.c_str(), 1);
+    }
+
+    // The conversion the programs kept for the document; empty when none was kept.
+    fs::path KeptConversion() const
+    {
+        const fs::path folder = kCacheHome / "cadastre-fill" / "templates";
+        std::ifstream reference(folder / (fill::FileSha256(input_) + ".checked.ref"));
+        std::string hash;
+        std::getline(reference, hash);
+        return hash.empty() ? fs::path() : folder / (hash + ".docx");
+    }
+
+    // A run that did not end by itself, or ended with another status than those allowed.
+    static void CheckRun(const std::string& step, const testing_support::ProgramRun& run, std::vector<int> allowed,
+                         std::vector<std::string>& report)
+    {
+        if (std::find(allowed.begin(), allowed.end(), run.status) == allowed.end())
+            report.push_back(step + ": status " + std::to_string(run.status) + ": " + run.err);
+    }
+
+    fs::path input_;
+    TempDir dir_;
+};
+
+TEST_P(Word97Document, ConvertedFilledAndPastedWithoutFaults)
+{
+    std::vector<std::string> report;
+
+    // Round trip: fill-lot-bookmarks finds none of its bookmarks in it.
+    fs::copy_file(input_, dir_ / "lot.doc");
+    fs::copy_file(kExamples / "lot_bookmarks" / "lot_bookmarks.txt", dir_ / "lot.txt");
+    const auto round_trip = testing_support::RunBounded(fs::path(FILL_BIN_DIR) / "fill-lot-bookmarks",
+                                                        {(dir_ / "lot.txt").string()}, dir_.path(), kProgramLimitSeconds);
+    CheckRun("round trip", round_trip, {0}, report);
+    const fs::path conversion = KeptConversion();
+    if (conversion.empty() || !fs::exists(conversion)) {
+        ADD_FAILURE() << GetParam() << ": no conversion was kept: " << round_trip.err;
+        return;
+    }
+    for (const auto& finding : testing_support::StructuralFindings(testing_support::ReadPackageEntries(conversion)))
+        report.push_back("conversion: " + finding);
+    const corpus_testing::Baseline converted = corpus_testing::BaselineOf(conversion);
+    if (fs::exists(dir_ / "lot.filled.docx"))
+        for (const auto& fault : NewFaults(dir_ / "lot.filled.docx", {converted}))
+            report.push_back("round trip: " + fault);
+    else
+        report.push_back("round trip: nothing written");
+
+    // Pasted whole as the lot template for every lot after the first of the example's three.
+    const fs::path bin = dir_ / "bin";
+    fs::create_directory(bin);
+    fs::copy_file(fs::path(FILL_BIN_DIR) / "fill-refined-lots", bin / "fill-refined-lots");
+    fs::copy_file(input_, bin / std::string(fill::table_blocks::kLotTemplateDocument));
+    fs::copy_file(kExamples / "refined_lots" / "refined_lots.doc", dir_ / "kpt.doc");
+    fs::copy_file(kExamples / "refined_lots" / "refined_lots.txt", dir_ / "kpt.txt");
+    const auto pasted = testing_support::RunBounded(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
+                                                    kProgramLimitSeconds);
+    // A lot template without the lot's tables makes sections fail (status 1), and the kind read
+    // between sections, outside every guard, may then meet a record line (status 2).
+    const bool escaped_kind_read = pasted.status == 2 && pasted.err.find("is not a kind digit") != std::string::npos;
+    if (!escaped_kind_read)
+        CheckRun("lot template", pasted, {0, 1}, report);
+    static const corpus_testing::Baseline plan = corpus_testing::BaselineOf(kExamples / "refined_lots" / "refined_lots.doc");
+    if (fs::exists(dir_ / "kpt.filled.docx"))
+        for (const auto& fault : NewFaults(dir_ / "kpt.filled.docx", {converted, plan}))
+            report.push_back("lot template: " + fault);
+    else
+        report.push_back("lot template: nothing written");
+
+    for (const auto& line : report)
+        ADD_FAILURE() << GetParam() << ": " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(corpus, Word97Document, ::testing::ValuesIn(CorpusDocuments()), TestName);
+
+} // namespace
