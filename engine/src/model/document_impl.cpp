@@ -2,6 +2,7 @@
 
 #include "model/id_pool.h"
 #include "model/navigation.h"
+#include "package/strict_package.h"
 #include "xml/parsed_part_checks.h"
 
 #include <engine/errors.h>
@@ -57,6 +58,9 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     : package_(std::move(package)), name_(std::move(display_name)), id_(next_document_id++) {
     main_part_ = MainPartName(package_);
     if (!package_.Find(main_part_)) throw LoadError(Tr("{1}: has no word/document.xml", name_));
+    // Word reads a Strict document as Transitional: converted before anything is parsed, it is
+    // one to every layer above.
+    if (IsStrictPackage(package_, main_part_)) ConvertStrictPackage(package_, name_);
     // Written back as stored while unchanged, so its text is needed only for the parse.
     std::string error;
     // The scanner gives the part's pages back as it reads them, for the tree to reuse.
