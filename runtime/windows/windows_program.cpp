@@ -1,6 +1,6 @@
-// The program's edge on Windows: COM for the thread, then, where Word can be started, the form's
-// window, its fill job and the message loop until the program ends; elsewhere the program
-// without Word.
+// The program's edge on Windows: where Word is registered, COM for the thread, then, where Word
+// can be started, the form's window, its fill job and the message loop until the program ends;
+// elsewhere the program without Word.
 #include "runtime/program_main.h"
 
 #include "runtime/fill_job.h"
@@ -25,8 +25,12 @@ namespace fill {
 int RunProgram(const Recipe& recipe)
 {
     try {
-        windows::ComInitialization com;
         const std::vector<std::string> arguments = windows::CommandLineArguments();
+        // Where Word's ProgID is not registered COM cannot find it either; the program without
+        // Word then starts without COM and the window DLLs it would load.
+        if (!windows::WordRegistered())
+            return windows::RunWithoutWord(arguments, recipe);
+        windows::ComInitialization com;
         std::optional<com::ObjectRef> word = windows::FindWord();
         if (!word)
             return windows::RunWithoutWord(arguments, recipe);

@@ -5,6 +5,7 @@
 #include "runtime/windows/wide_text.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -47,8 +48,14 @@ int RunWithoutWord(const std::vector<std::string>& arguments, const Recipe& reci
         ShowErrorReport(recipe.program, messages);
     }
     const wchar_t* no_open = _wgetenv(L"CADASTRE_FILL_NO_OPEN");
-    if (!filled.empty() && !(no_open && *no_open))
+    if (!filled.empty() && !(no_open && *no_open)) {
+        // The shell may open it through an extension that needs COM on this thread, which the
+        // program did not initialise where Word is not registered.
+        const HRESULT com = CoInitialize(nullptr);
         ShellExecuteW(nullptr, L"open", filled.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (SUCCEEDED(com))
+            CoUninitialize();
+    }
     return status;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/windows/dispatch_object.h"
 #include "runtime/windows/hresult_text.h"
 
+#include <windows.h>
 #include <objbase.h>
 #include <oleauto.h>
 
@@ -18,6 +19,23 @@ namespace {
 constexpr const char* kProgId = "Word.Application";
 
 } // namespace
+
+bool WordRegistered()
+{
+    // The merged classes, and each of the two they merge, as COM under Wine reads them.
+    const std::pair<HKEY, const wchar_t*> places[] = {{HKEY_CLASSES_ROOT, L"Word.Application"},
+                                                      {HKEY_CURRENT_USER, L"Software\\Classes\\Word.Application"},
+                                                      {HKEY_LOCAL_MACHINE, L"Software\\Classes\\Word.Application"}};
+    for (const auto& [root, path] : places) {
+        HKEY key = nullptr;
+        const LSTATUS status = RegOpenKeyExW(root, path, 0, KEY_QUERY_VALUE, &key);
+        if (status == ERROR_SUCCESS)
+            RegCloseKey(key);
+        if (status != ERROR_FILE_NOT_FOUND)
+            return true;
+    }
+    return false;
+}
 
 com::ObjectRef ConnectToWord(ConnectKind kind)
 {

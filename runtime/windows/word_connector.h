@@ -8,6 +8,11 @@
 
 namespace fill::windows {
 
+// Whether Word's ProgID is in the registry's classes (the user's and the machine's), where
+// COM looks it up; true as well when the registry does not answer, leaving the answer to COM.
+// Asks nothing of COM, which the program without Word never loads.
+bool WordRegistered();
+
 // RunningOrNew: the running Word (GetActiveObject), else a new one; NewInstance: always a new
 // one (CoCreateInstance, local server). Throws AutomationError when Word is not registered or
 // cannot be started.

@@ -5,6 +5,7 @@
 #include "runtime/windows/word_connector.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <memory>
 
@@ -30,8 +31,33 @@ TEST(WordConnector, TheFirstConnectionTakesTheWordFoundAndLaterOnesConnectAnew)
 
 TEST(WordConnector, FindsNoWordWhereNoneIsRegistered)
 {
+    EXPECT_FALSE(fill::windows::WordRegistered());
     fill::windows::ComInitialization com;
     EXPECT_FALSE(fill::windows::FindWord().has_value());
+}
+
+// Word's ProgID registered for this user only, as a per-user installation does, and removed
+// again when the test ends.
+class UsersWordProgId {
+public:
+    UsersWordProgId()
+    {
+        registered_ = RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"", REG_SZ, L"Microsoft Word Application",
+                                      sizeof L"Microsoft Word Application") == ERROR_SUCCESS;
+    }
+    ~UsersWordProgId() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+    bool registered() const { return registered_; }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Classes\\Word.Application";
+    bool registered_ = false;
+};
+
+TEST(WordConnector, WordIsRegisteredWhereTheUsersClassesHoldItsProgId)
+{
+    UsersWordProgId prog_id;
+    ASSERT_TRUE(prog_id.registered());
+    EXPECT_TRUE(fill::windows::WordRegistered());
 }
 
 } // namespace
