@@ -1,10 +1,14 @@
 #include "runtime/office/package_checks.h"
 
+#include "runtime/utf8_path.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -357,23 +361,36 @@ struct ZipCloser {
 
 PackageEntries ReadPackageEntries(const std::filesystem::path& file)
 {
-    int error = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(file.c_str(), ZIP_RDONLY, &error));
-    if (!archive)
-        throw std::runtime_error(file.string() + ": cannot be opened as a zip (libzip error " + std::to_string(error) + ")");
+    // Read whole and opened from memory: the same on every platform, whatever the path holds.
+    std::ifstream in(file, std::ios::binary);
+    const std::string zip_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        throw std::runtime_error(PathToUtf8(file) + ": cannot be read");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zip_bytes.data(), zip_bytes.size(), 0, &error);
+    std::unique_ptr<zip_t, ZipCloser> archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        const int code = zip_error_code_zip(&error);
+        zip_error_fini(&error);
+        throw std::runtime_error(PathToUtf8(file) + ": cannot be opened as a zip (libzip error " + std::to_string(code) + ")");
+    }
+    zip_error_fini(&error);
     PackageEntries entries;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
-            throw std::runtime_error(file.string() + ": entry " + std::to_string(i) + " cannot be read");
+            throw std::runtime_error(PathToUtf8(file) + ": entry " + std::to_string(i) + " cannot be read");
         std::string bytes(stat.size, '\0');
         zip_file_t* entry = zip_fopen_index(archive.get(), i, 0);
         const bool read = entry && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
         if (entry)
             zip_fclose(entry);
         if (!read)
-            throw std::runtime_error(file.string() + ": entry " + stat.name + " cannot be read");
+            throw std::runtime_error(PathToUtf8(file) + ": entry " + stat.name + " cannot be read");
         entries.emplace_back(stat.name, std::move(bytes));
     }
     return entries;
