@@ -31,4 +31,9 @@ char* GiveBackPages(char* start, std::size_t bytes);
 // cannot be found.
 std::filesystem::path ExecutableFolder();
 
+// Writes bytes to `file` so that a power cut leaves the old file or the whole new one under its
+// name: a new file beside it, flushed to the disk, renamed over it, and the folder flushed after.
+// Gives "" when it is written, else the system's text for what failed (nothing left beside it).
+std::string WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
+
 } // namespace fill

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <random>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace fill {
 namespace {
@@ -108,6 +111,31 @@ std::filesystem::path ExecutableFolder()
     if (error)
         return std::filesystem::current_path();
     return executable.parent_path();
+}
+
+std::string WriteFileDurably(const std::filesystem::path& file, std::string_view bytes) {
+    const std::filesystem::path aside = file.string() + ".tmp-" + std::to_string(std::random_device()());
+    const int descriptor = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0) return std::strerror(errno);
+    int failure = 0;
+    for (std::size_t written = 0; written < bytes.size() && failure == 0;) {
+        const ssize_t step = write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (step < 0 && errno != EINTR) failure = errno;
+        if (step > 0) written += static_cast<std::size_t>(step);
+    }
+    if (failure == 0 && fsync(descriptor) != 0) failure = errno;
+    if (close(descriptor) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && rename(aside.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        unlink(aside.c_str());
+        return std::strerror(failure);
+    }
+    const std::filesystem::path folder = file.parent_path();
+    const int directory = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return std::strerror(errno);
+    if (fsync(directory) != 0 && errno != EINVAL && errno != ENOTSUP) failure = errno;
+    close(directory);
+    return failure == 0 ? std::string() : std::strerror(failure);
 }
 
 } // namespace fill

@@ -3,12 +3,16 @@
 #include "runtime/message_text.h"
 #include "runtime/office/office_run.h"
 #include "runtime/office/private_folder.h"
+#include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -54,19 +58,14 @@ std::string LastLine(const fs::path& log)
     return last;
 }
 
-// Copies from to a temporary name beside to, then renames it over to.
+// Copies from whole under to's name, a power cut leaving the old file or the new one.
 void ReplaceWithCopy(const fs::path& from, const fs::path& to)
 {
-    const fs::path aside = PathFromUtf8(PathToUtf8(to) + ".tmp-" + std::to_string(std::random_device()()));
-    std::error_code error;
-    fs::copy_file(from, aside, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(aside, to, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(aside, ignored);
-        throw FillError(messages::Tr("{1}: cannot be written: {2}", PathToUtf8(to), error.message()));
-    }
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string failure = in.good() || in.eof() ? WriteFileDurably(to, bytes) : std::strerror(errno);
+    if (!failure.empty())
+        throw FillError(messages::Tr("{1}: cannot be written: {2}", PathToUtf8(to), failure));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "runtime/office/template_cache.h"
 
+#include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,25 +25,9 @@ bool IsHash(const std::string& text)
     return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// Writes bytes to a temporary name beside file, then renames it over file; false on failure.
-bool WriteWhole(const fs::path& file, const std::string& bytes)
-{
-    const fs::path aside = PathFromUtf8(PathToUtf8(file) + ".tmp-" + std::to_string(getpid()));
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            fs::remove(aside, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(aside, file, error);
-    if (error)
-        fs::remove(aside, error);
-    return !error;
-}
+// Writes bytes whole under file's name, a power cut leaving the old file or the new one; false
+// on failure.
+bool WriteWhole(const fs::path& file, const std::string& bytes) { return WriteFileDurably(file, bytes).empty(); }
 
 bool CopyWhole(const fs::path& from, const fs::path& to)
 {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace fill {
@@ -48,6 +49,34 @@ std::filesystem::path ExecutableFolder()
         }
         name.resize(name.size() * 2);
     }
+}
+
+std::string WriteFileDurably(const std::filesystem::path& file, std::string_view bytes)
+{
+    const std::wstring aside = file.wstring() + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(GetTickCount64());
+    const HANDLE handle = CreateFileW(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return windows::HresultText(HRESULT_FROM_WIN32(GetLastError()));
+    DWORD failure = 0;
+    for (std::size_t written = 0; written < bytes.size() && failure == 0;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD step = 0;
+        if (!WriteFile(handle, bytes.data() + written, chunk, &step, nullptr))
+            failure = GetLastError();
+        written += step;
+    }
+    if (failure == 0 && !FlushFileBuffers(handle))
+        failure = GetLastError();
+    CloseHandle(handle);
+    // Written through: the rename is on the disk when the call returns.
+    if (failure == 0 && !MoveFileExW(aside.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = GetLastError();
+    if (failure != 0) {
+        DeleteFileW(aside.c_str());
+        return windows::HresultText(HRESULT_FROM_WIN32(failure));
+    }
+    return {};
 }
 
 } // namespace fill

@@ -1,5 +1,6 @@
 #include "package/package.h"
 
+#include "package/disk_flush.h"
 #include "package/entry_checks.h"
 #include "package/entry_reading.h"
 #include "xml/text.h"
@@ -349,7 +350,10 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         std::filesystem::remove(temporary, ignored);
         throw;
     }
-    if (failure == 0 && std::fflush(handle.get()) != 0) failure = errno;
+    // On the disk before the rename, and the rename on the disk after: a power cut leaves the old
+    // file or the whole new one under the name.
+    DiskFlush& flush = CurrentDiskFlush();
+    if (failure == 0) failure = flush.File(handle.get());
     if (std::fclose(handle.release()) != 0 && failure == 0) failure = errno;
     std::error_code renamed;
     if (failure == 0) std::filesystem::rename(temporary, file, renamed);
@@ -359,6 +363,8 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         const std::string reason = failure != 0 ? std::strerror(failure) : renamed.message();
         throw Error(Tr("{1}: cannot be written: {2}", name, reason));
     }
+    if (const int folder_failure = flush.Folder(file.parent_path()); folder_failure != 0)
+        throw Error(Tr("{1}: cannot be written: {2}", name, std::strerror(folder_failure)));
 }
 
 } // namespace engine

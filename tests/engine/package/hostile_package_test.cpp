@@ -5,8 +5,13 @@
 #include "engine/package/raw_zip.h"
 #include "support/sanitizers.h"
 
+#include "package/disk_flush.h"
+
 #include <engine/document.h>
 #include <engine/errors.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -407,6 +412,53 @@ TEST_F(FailingSaveTest, PastTheFileSizeLimitKeepsTheEarlierOutput) {
 }
 
 #endif
+
+// The disk flushes a save makes, in order, with what the output's name held at each; one of
+// them may be made to fail.
+struct RecordingFlush : engine::DiskFlush {
+    explicit RecordingFlush(std::filesystem::path output) : output_(std::move(output)) { engine::UseDiskFlush(this); }
+    ~RecordingFlush() override { engine::UseDiskFlush(nullptr); }
+    std::string Held() const {
+        std::ifstream in(output_, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        return bytes.rfind("PK", 0) == 0 ? "new" : bytes;
+    }
+    int File(std::FILE* file) override {
+        calls.push_back("file, output " + Held());
+        return failing == "file" ? EIO : system_.File(file);
+    }
+    int Folder(const std::filesystem::path& folder) override {
+        calls.push_back("folder " + folder.filename().string() + ", output " + Held());
+        return failing == "folder" ? EIO : system_.Folder(folder);
+    }
+    std::vector<std::string> calls;
+    std::string failing;
+
+private:
+    std::filesystem::path output_;
+    engine::DiskFlush& system_ = engine::CurrentDiskFlush();
+};
+
+// The new file is on the disk before it takes the output's name, and the rename after.
+TEST_F(FailingSaveTest, TheFileIsFlushedBeforeTheRenameAndTheFolderAfter) {
+    RecordingFlush flush(earlier_);
+    EXPECT_EQ(SaveMessage(earlier_), "saved");
+    EXPECT_EQ(flush.calls, (std::vector<std::string>{"file, output earlier output",
+                                                     "folder " + earlier_.parent_path().filename().string() + ", output new"}));
+}
+
+// A flush that fails is reported as a failed write: before the rename it leaves the earlier
+// output and nothing beside it.
+TEST_F(FailingSaveTest, AFailedFlushIsAFailedWrite) {
+    RecordingFlush flush(earlier_);
+    flush.failing = "file";
+    EXPECT_EQ(SaveMessage(earlier_), earlier_.string() + ": cannot be written: " + std::strerror(EIO));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.docx"}));
+    EXPECT_EQ(flush.Held(), "earlier output");
+    flush.failing = "folder";
+    EXPECT_EQ(SaveMessage(earlier_), earlier_.string() + ": cannot be written: " + std::strerror(EIO));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.docx"}));
+}
 
 TEST_F(FailingSaveTest, IntoAMissingFolderNamesTheFile) {
     EXPECT_EQ(SaveMessage(dir_ / "missing" / "x.docx"), (dir_ / "missing" / "x.docx").string() + ": cannot be written: No such file or directory");
