@@ -1,6 +1,7 @@
 #include "runtime/office/office_converter.h"
 
 #include "runtime/message_text.h"
+#include "runtime/office/office_profile.h"
 #include "runtime/office/office_run.h"
 #include "runtime/office/private_folder.h"
 #include "runtime/platform_io.h"
@@ -91,6 +92,7 @@ void OfficeConverter::Convert(const fs::path& input, const OfficeFormat& format,
         throw ConversionError(messages::Tr("{1}: cannot be read: {2}", what, error.message()));
     const fs::path out_folder = folder.path() / "out";
     fs::create_directory(out_folder);
+    WriteOfficeProfile(folder.path() / "profile", what);
 
     const std::vector<std::string> arguments{
         PathToUtf8(*executable_),

@@ -5,6 +5,7 @@
 #include "messages/translation.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,46 @@ private:
 
 } // namespace
 
+// A network of its own for the child, with nothing in it, so that no document LibreOffice reads
+// makes it fetch anything: a new network namespace (in a user namespace of its own where the
+// program is not root, the user mapped to itself). What the child needs is made before the fork;
+// Enter makes only system calls. Where the system allows no such namespace the child runs as it
+// is, and the profile's settings are what keep LibreOffice off the network.
+class NetworkIsolation {
+public:
+    NetworkIsolation()
+        : root_(geteuid() == 0),
+          uid_map_(std::to_string(geteuid()) + " " + std::to_string(geteuid()) + " 1\n"),
+          gid_map_(std::to_string(getegid()) + " " + std::to_string(getegid()) + " 1\n") {}
+
+    void Enter() const noexcept
+    {
+        if (root_) {
+            unshare(CLONE_NEWNET);
+            return;
+        }
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+            return;
+        Write("/proc/self/setgroups", "deny\n");
+        Write("/proc/self/uid_map", uid_map_);
+        Write("/proc/self/gid_map", gid_map_);
+    }
+
+private:
+    static void Write(const char* file, const std::string& text) noexcept
+    {
+        const int descriptor = open(file, O_WRONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = write(descriptor, text.data(), text.size());
+        close(descriptor);
+    }
+
+    bool root_;
+    std::string uid_map_;
+    std::string gid_map_;
+};
+
 RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& log, std::chrono::seconds limit,
                      const std::string& what)
 {
@@ -90,11 +131,13 @@ RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& 
     if (log_fd < 0 || null_fd < 0)
         throw ConversionError(messages::Tr("{1}: cannot prepare LibreOffice's run: {2}", what, std::strerror(errno)));
 
+    const NetworkIsolation isolation;
     InterruptForwarding forwarding;
     g_interrupting_signal = 0;
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
+        isolation.Enter();
         dup2(null_fd, STDIN_FILENO);
         dup2(log_fd, STDOUT_FILENO);
         dup2(log_fd, STDERR_FILENO);

@@ -1,0 +1,36 @@
+#include "runtime/office/office_profile.h"
+
+#include "runtime/office/office_converter.h"
+#include "runtime/platform_io.h"
+
+#include "messages/translation.h"
+
+namespace fill {
+
+namespace {
+
+constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="MacroSecurityLevel" oor:op="fuse"><value>3</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="DisableMacrosExecution" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>2</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Field" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>2</value></prop></item>
+<item oor:path="/org.openoffice.Office.Java/VirtualMachine"><prop oor:name="Enable" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)";
+
+} // namespace
+
+void WriteOfficeProfile(const std::filesystem::path& profile, const std::string& what)
+{
+    std::error_code error;
+    std::filesystem::create_directories(profile / "user", error);
+    const std::string failure =
+        error ? error.message() : WriteFileDurably(profile / "user" / "registrymodifications.xcu", kSettings);
+    if (!failure.empty())
+        throw ConversionError(messages::Tr("{1}: cannot prepare LibreOffice's run: {2}", what, failure));
+}
+
+} // namespace fill

@@ -1,0 +1,15 @@
+#pragma once
+// The settings of the throw-away LibreOffice profile each run gets: a document from outside may
+// make it run nothing and fetch nothing.
+#include <filesystem>
+#include <string>
+
+namespace fill {
+
+// Writes the profile's settings under `profile` (its user/registrymodifications.xcu): macros
+// never run (the highest security level, and their execution off), links and fields are never
+// updated, links from documents outside the trusted locations (there are none) are blocked, and
+// Java is off. Throws ConversionError naming `what` when the file cannot be written.
+void WriteOfficeProfile(const std::filesystem::path& profile, const std::string& what);
+
+} // namespace fill
