@@ -1,5 +1,7 @@
 #include "clipboard/parts.h"
 
+#include "clipboard/part_names.h"
+
 #include <engine/errors.h>
 
 #include <algorithm>
@@ -16,37 +18,11 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string FolderOf(const std::string& part) {
-    size_t slash = part.rfind('/');
-    return slash == std::string::npos ? "" : part.substr(0, slash + 1);
-}
-
-std::string ExtensionOf(const std::string& part) {
-    size_t dot = part.rfind('.');
-    size_t slash = part.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return part.substr(dot + 1);
-}
-
-// Resolves a relationship target against the folder of the part that holds it.
-std::string ResolveTarget(const std::string& folder, const std::string& target) {
-    std::string joined = !target.empty() && target.front() == '/' ? target.substr(1) : folder + target;
-    std::vector<std::string> segments;
-    size_t i = 0;
-    while (i <= joined.size()) {
-        size_t slash = joined.find('/', i);
-        if (slash == std::string::npos) slash = joined.size();
-        std::string segment = joined.substr(i, slash - i);
-        if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            segments.push_back(segment);
-        }
-        i = slash + 1;
-    }
-    std::string out;
-    for (const std::string& segment : segments) out += (out.empty() ? "" : "/") + segment;
-    return out;
+// The package's entry a target resolved to names: as written, else with its escapes decoded.
+const PackageEntry* EntryNamed(const DocumentImpl& document, const std::string& part) {
+    if (const PackageEntry* entry = document.package_.Find(part)) return entry;
+    const std::string unescaped = Unescaped(part);
+    return unescaped == part ? nullptr : document.package_.Find(unescaped);
 }
 
 } // namespace
@@ -72,24 +48,38 @@ std::string FreshRelationshipId(Node relationships) {
     }
 }
 
+void DeclareOverride(XmlPart& types, const std::string& part, const std::string& content_type) {
+    Node entry = types.xml.child("Types").append_child("Override");
+    entry.append_attribute("PartName") = ("/" + part).c_str();
+    entry.append_attribute("ContentType") = content_type.c_str();
+    types.modified = true;
+}
+
+// Declares the part's content type: an Override where the source had one, or where the
+// target's Default for the extension is another type (a printer settings .bin beside an
+// embedded object's); else the extension's Default, added when the target lacks it.
 void DeclareContentType(DocumentImpl& document, const std::string& part, const CopiedRelationship& relationship) {
     XmlPart& types = document.ContentTypes();
-    Node root = types.xml.child("Types");
     if (relationship.content_type_override) {
-        Node entry = root.append_child("Override");
-        entry.append_attribute("PartName") = ("/" + part).c_str();
-        entry.append_attribute("ContentType") = relationship.content_type.c_str();
-        types.modified = true;
+        DeclareOverride(types, part, relationship.content_type);
         return;
     }
-    std::string extension = Lower(ExtensionOf(part));
+    const std::string type = relationship.content_type.empty() ? "application/octet-stream" : relationship.content_type;
+    const std::string extension = Lower(ExtensionOf(part));
+    if (extension.empty()) {
+        DeclareOverride(types, part, type);
+        return;
+    }
+    Node root = types.xml.child("Types");
     for (Node d : root.children("Default")) {
-        if (Lower(d.attribute("Extension").value()) == extension) return;
+        if (Lower(d.attribute("Extension").value()) != extension) continue;
+        // A part whose type the source did not know takes the target's.
+        if (!relationship.content_type.empty() && Lower(d.attribute("ContentType").value()) != Lower(type)) DeclareOverride(types, part, type);
+        return;
     }
     Node entry = root.prepend_child("Default");
     entry.append_attribute("Extension") = extension.c_str();
-    entry.append_attribute("ContentType") =
-        relationship.content_type.empty() ? "application/octet-stream" : relationship.content_type.c_str();
+    entry.append_attribute("ContentType") = type.c_str();
     types.modified = true;
 }
 
@@ -132,7 +122,7 @@ std::optional<CopiedRelationship> Snapshot(DocumentImpl& document, const std::st
     copied.external = std::string(r.attribute("TargetMode").value()) == "External";
     if (copied.external) return copied;
     copied.part = ResolveTarget(FolderOf(from), copied.target);
-    const PackageEntry* entry = document.package_.Find(copied.part);
+    const PackageEntry* entry = EntryNamed(document, copied.part);
     if (!entry) return std::nullopt;
     copied.part = entry->name;
     if (walk.path.count(Lower(copied.part))) {
@@ -158,32 +148,26 @@ std::optional<CopiedRelationship> Snapshot(DocumentImpl& document, const std::st
     return copied;
 }
 
-// The target that names `part` from a relationship of part `from`: relative to from's folder.
-std::string TargetFrom(const std::string& from, const std::string& part) {
-    std::string folder = FolderOf(from);
-    std::string up;
-    while (!folder.empty() && part.rfind(folder, 0) != 0) {
-        folder.pop_back();
-        folder = FolderOf(folder);
-        up += "../";
-    }
-    return up + part.substr(folder.size());
-}
+// Source parts (lower case) and the names of their copies, for one paste.
+using PartCopies = std::map<std::string, std::string>;
 
 // Copies the relationship's part under a fresh name, with its own relationships and their
 // parts; `copies` maps the source parts on the way to their copies, and a cycle back to the
-// content's own part leads to `origin`, where the content went. Returns the new name.
-std::string CopyPart(DocumentImpl& document, const CopiedRelationship& relationship, std::map<std::string, std::string>& copies,
+// content's own part leads to `origin`, where the content went. A part `carried` already has
+// a copy of is not copied again. Returns the new name.
+std::string CopyPart(DocumentImpl& document, const CopiedRelationship& relationship, PartCopies& copies, PartCopies& carried,
                      const std::string& origin) {
     if (relationship.back) {
         auto copy = copies.find(Lower(relationship.part));
         return copy != copies.end() ? copy->second : origin;
     }
+    const std::string key = Lower(relationship.part);
+    if (auto done = carried.find(key); done != carried.end()) return done->second;
     std::string part = UnusedPartName(document, relationship.part);
     document.package_.Put(part, relationship.bytes ? *relationship.bytes : std::string());
     DeclareContentType(document, part, relationship);
+    carried.emplace(key, part);
     if (relationship.relationships.empty()) return part;
-    const std::string key = Lower(relationship.part);
     copies[key] = part;
     XmlPart& rels = document.RelationshipsOf(part);
     Node root = rels.xml.child("Relationships");
@@ -196,7 +180,7 @@ std::string CopyPart(DocumentImpl& document, const CopiedRelationship& relations
             entry.append_attribute("Target") = child.target.c_str();
             entry.append_attribute("TargetMode") = "External";
         } else {
-            entry.append_attribute("Target") = TargetFrom(part, CopyPart(document, child, copies, origin)).c_str();
+            entry.append_attribute("Target") = TargetFrom(part, CopyPart(document, child, copies, carried, origin)).c_str();
         }
     }
     copies.erase(key);
@@ -204,20 +188,10 @@ std::string CopyPart(DocumentImpl& document, const CopiedRelationship& relations
     return part;
 }
 
-} // namespace
-
-std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id) {
-    Node relationships = document.RelationshipsOf(from).xml.child("Relationships");
-    for (Node r : relationships.children("Relationship")) {
-        if (id != r.attribute("Id").value()) continue;
-        SnapshotWalk walk;
-        walk.path.insert(Lower(from));
-        return Snapshot(document, from, r, walk);
-    }
-    return std::nullopt;
-}
-
-std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship) {
+// Adds the relationship to part `from`, copying its part (unless `carried` has it) and
+// declaring its content type when needed; returns the fresh relationship id.
+std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship,
+                            PartCopies& carried) {
     XmlPart& rels = document.RelationshipsOf(from);
     Node root = rels.xml.child("Relationships");
     std::string id = FreshRelationshipId(root);
@@ -228,28 +202,68 @@ std::string AddRelationship(DocumentImpl& document, const std::string& from, con
         entry.append_attribute("Target") = relationship.target.c_str();
         entry.append_attribute("TargetMode") = "External";
     } else {
-        std::map<std::string, std::string> copies;
-        entry.append_attribute("Target") = TargetFrom(from, CopyPart(document, relationship, copies, from)).c_str();
+        PartCopies copies;
+        entry.append_attribute("Target") = TargetFrom(from, CopyPart(document, relationship, copies, carried, from)).c_str();
     }
     rels.modified = true;
     return id;
 }
 
+// Removes the elements below `content` that refer to a part the source lacks; the walk is
+// made only when some relationship is missing.
+void RemoveUncarried(Node content, const Namespaces& namespaces, const std::map<std::string, CopiedRelationship>& relationships) {
+    if (std::none_of(relationships.begin(), relationships.end(), [](const auto& r) { return r.second.missing; })) return;
+    std::vector<Node> uncarried;
+    ForEachElementIn(content, [&](Node n) {
+        for (Node above : uncarried) {
+            if (Contains(above, n)) return;
+        }
+        for (Attribute a : n.attributes()) {
+            if (!IsRelationshipAttribute(n, a.name(), namespaces)) continue;
+            auto found = relationships.find(a.value());
+            if (found != relationships.end() && found->second.missing) {
+                uncarried.push_back(n);
+                return;
+            }
+        }
+    });
+    RemoveAll(uncarried);
+}
+
+} // namespace
+
+std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id) {
+    Node relationships = document.RelationshipsOf(from).xml.child("Relationships");
+    for (Node r : relationships.children("Relationship")) {
+        if (id != r.attribute("Id").value()) continue;
+        SnapshotWalk walk;
+        walk.path.insert(Lower(from));
+        if (auto copied = Snapshot(document, from, r, walk)) return copied;
+        CopiedRelationship missing;
+        missing.id = id;
+        missing.missing = true;
+        return missing;
+    }
+    return std::nullopt;
+}
+
 void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
                         const std::map<std::string, CopiedRelationship>& relationships) {
+    RemoveUncarried(content, namespaces, relationships);
     std::map<std::string, std::string> mapped;
+    PartCopies carried;
     for (Node n : ElementsIn(content)) {
         std::vector<Attribute> dangling;
         for (Attribute a : n.attributes()) {
             if (!IsRelationshipAttribute(n, a.name(), namespaces)) continue;
             auto found = relationships.find(a.value());
-            if (found == relationships.end()) {
+            if (found == relationships.end() || found->second.missing) {
                 // The source had nothing behind this id; here the same id may name another part.
                 dangling.push_back(a);
                 continue;
             }
             auto done = mapped.find(found->first);
-            if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, to, found->second)).first;
+            if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, to, found->second, carried)).first;
             a.set_value(done->second.c_str());
         }
         for (Attribute a : dangling) n.remove_attribute(a);
@@ -264,7 +278,7 @@ std::string RelatedPart(DocumentImpl& document, std::string_view type_name) {
         if (slash == std::string_view::npos || type.substr(slash + 1) != type_name) continue;
         if (std::string_view(r.attribute("TargetMode").value()) == "External") continue;
         const std::string part = ResolveTarget(FolderOf(document.main_part_), r.attribute("Target").value());
-        const PackageEntry* entry = document.package_.Find(part);
+        const PackageEntry* entry = EntryNamed(document, part);
         return entry ? entry->name : part;
     }
     return {};

@@ -27,14 +27,14 @@ struct CopiedRelationship {
     std::string id;
     std::vector<CopiedRelationship> relationships;
     bool back = false;  // names a part on the way to it (a cycle): it points at that part's copy
+    // An internal target the source package has no part for: it cannot be carried, and what
+    // refers to it is not pasted.
+    bool missing = false;
 };
 
-// The relationship `id` of part `from` (a part name in the package) with its part; nullopt
-// when there is none.
+// The relationship `id` of part `from` (a part name in the package) with its part, marked
+// missing when its internal target names no part; nullopt when there is no such relationship.
 std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id);
-// Adds the relationship to part `from`, copying its part under a fresh name and declaring
-// the content type when needed; returns the fresh relationship id.
-std::string AddRelationship(DocumentImpl& document, const std::string& from, const CopiedRelationship& relationship);
 
 // `wanted` when the package has no part of that name, else the name with "_1", "_2", …
 // before its extension.
@@ -42,8 +42,9 @@ std::string UnusedPartName(const DocumentImpl& document, const std::string& want
 
 // Gives every relationship reference below `content` (attributes the namespaces make
 // relationship ids) a relationship of part `to` in `document` to what it named in the source;
-// a reference with nothing behind it in the source is removed. References to the same source
-// id share one new relationship.
+// a reference with nothing behind it in the source is removed, and an element referring to a
+// missing part is removed whole. References to the same source id share one new relationship,
+// and references to the same source part one copy of it.
 void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
                         const std::map<std::string, CopiedRelationship>& relationships);
 
