@@ -87,21 +87,21 @@ private:
 class NetworkIsolation {
 public:
     NetworkIsolation()
-        : root_(geteuid() == 0),
-          uid_map_(std::to_string(geteuid()) + " " + std::to_string(geteuid()) + " 1\n"),
+        : uid_map_(std::to_string(geteuid()) + " " + std::to_string(geteuid()) + " 1\n"),
           gid_map_(std::to_string(getegid()) + " " + std::to_string(getegid()) + " 1\n") {}
 
-    void Enter() const noexcept
+    // Gives whether the child now has a network of its own.
+    bool Enter() const noexcept
     {
-        if (root_) {
-            unshare(CLONE_NEWNET);
-            return;
-        }
+        // Root with the right to do it, else anyone in a user namespace of their own.
+        if (unshare(CLONE_NEWNET) == 0)
+            return true;
         if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
-            return;
+            return false;
         Write("/proc/self/setgroups", "deny\n");
         Write("/proc/self/uid_map", uid_map_);
         Write("/proc/self/gid_map", gid_map_);
+        return true;
     }
 
 private:
@@ -114,7 +114,6 @@ private:
         close(descriptor);
     }
 
-    bool root_;
     std::string uid_map_;
     std::string gid_map_;
 };
