@@ -2,12 +2,14 @@
 // ways a user's Word behaves around the calls.
 #include "com/model_word.h"
 #include "runtime/com/com_word_application.h"
+#include "runtime/fill_job.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -180,6 +182,53 @@ TEST(ComWordModel, TypingReplacesTheSelectionWithTheUsersOptionOff)
     EXPECT_EQ(job.word.documents[0].text, "ЗУ1");
     job.application.Disconnect();
     EXPECT_FALSE(job.word.replace_selection);
+}
+
+} // namespace
+
+namespace {
+
+// A Word that cannot open the target is shown, not left hidden holding nothing but itself.
+TEST(ComWordModel, AWordThatCannotOpenTheTargetIsShown)
+{
+    ModelWord word;
+    word.missing_files = {"/d/план.doc"};
+    struct OnePlatform : fill::Platform {
+        explicit OnePlatform(ModelWord& model) : model_(model) {}
+        fill::WordApplication& CreateWordApplication(ConnectKind kind) override
+        {
+            applications.push_back(std::make_unique<ComWordApplication>(kind, [this](ConnectKind) { return model_.application; }));
+            return *applications.back();
+        }
+        void ProcessMessages() override {}
+        void SleepOneMillisecond() override {}
+        std::filesystem::path ExecutableFolder() const override { return "/opt/fill"; }
+        void ReportSwallowed(std::string_view, std::string_view) override {}
+        ModelWord& model_;
+        std::vector<std::unique_ptr<ComWordApplication>> applications;
+    } platform(word);
+    fill::Recipe recipe;
+    recipe.program = "fill-test";
+    recipe.run = [](fill::FillJob&) {};
+    fill::TForm1 form(platform, recipe, {"fill-test", "/d/план.txt"});
+    form.FormCreate();
+    ASSERT_TRUE(form.OpenFailure().has_value());
+    EXPECT_TRUE(word.visible);
+    EXPECT_TRUE(word.documents.empty());
+}
+
+// ShowMe may fail ("no Help topic") and Word may refuse PasteAndFormat: Word is shown all the
+// same, and the paste is made through Paste.
+TEST(ComWordModel, ARefusedShowMeAndPasteAndFormatLoseNothing)
+{
+    ModelJob job;
+    job.word.refused = {"ShowMe", "PasteAndFormat"};
+    job.application.DocumentsOpen("/d/план.doc", OpenForm::FifteenArguments);
+    job.application.SetVisible(true);
+    EXPECT_NO_THROW(job.application.ShowMe());
+    job.application.Selection().PasteAndFormat(fill::wdPasteDefault);
+    EXPECT_EQ(job.word.documents[0].text, "[pasted]");
+    EXPECT_TRUE(job.word.visible);
 }
 
 } // namespace

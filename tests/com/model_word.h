@@ -69,6 +69,8 @@ public:
     std::set<std::string> prompting_on_open;  // file names whose Open raises a prompt while alerts are on
     std::set<std::string> with_open_macro;    // file names whose document has an AutoOpen macro
     std::set<std::string> bookmarks_of_opened;  // the bookmarks of every document Open opens
+    std::set<std::string> missing_files;        // file names Open cannot find
+    std::set<std::string, std::less<>> refused;  // members refused as Word refuses them (ShowMe's "no Help topic")
     std::string prompt_waited;                // the file whose prompt waited in Word, if any
     int steal_focus_after_calls = -1;         // after that many more calls, a new document takes the focus
     std::vector<std::string> calls;           // "Class.Member" of every call Word accepted
@@ -226,6 +228,9 @@ inline void ModelWord::OnSelection(ModelDocument& document, std::string_view nam
         const std::string text = Text(args, 0, name);
         document.text += document.selection_holds && !replace_selection ? "<" + text + " before the selection>" : text;
         document.selection_holds = false;
+    } else if (name == "Paste" || name == "PasteAndFormat") {
+        document.text += "[pasted]";
+        document.selection_holds = false;
     } else if (name == "TypeParagraph") {
         document.text += "\n";
         document.selection_holds = false;
@@ -254,6 +259,8 @@ inline Value ModelWord::Invoke(ModelClass type, int document, std::string_view p
     const std::size_t most = member->second.max_args + (kind == InvokeKind::PropertyPut ? 1 : 0);
     if (args.size() > most)
         throw ModelRefusal(Refusal::BadParamCount, std::string(name), "Invalid number of parameters.");
+    if (refused.contains(name))
+        throw ModelRefusal(Refusal::Exception, std::string(name), "The requested member is not available.");
     calls.push_back(std::string(ClassName(type)) + "." + std::string(name));
     if (steal_focus_after_calls >= 0 && steal_focus_after_calls-- == 0) {
         documents.emplace_back("C:\\Другой.docx");
@@ -307,6 +314,8 @@ inline Value ModelWord::Invoke(ModelClass type, int document, std::string_view p
                 if (documents[i].full_name == file)
                     index = static_cast<int>(i);
             if (index < 0) {
+                if (missing_files.contains(file))
+                    throw ModelRefusal(Refusal::Exception, "Open", "Sorry, we couldn't find your file.");
                 if (prompting_on_open.contains(file) && display_alerts != 0) {
                     prompt_waited = file;
                     throw ModelRefusal(Refusal::Exception, "Open", "a prompt waits in Word");
