@@ -14,4 +14,8 @@ inline constexpr std::string_view kDataFolderName = "cadastre-fill";
 // failure names the first place looked. Never fails.
 std::filesystem::path SecondDocumentPath(const std::filesystem::path& executable_folder, const std::filesystem::path& name);
 
+// `name` in the installation's data folder: `executable_folder`/../share/cadastre-fill/name,
+// normalised. Never fails.
+std::filesystem::path InstalledSecondDocumentPath(const std::filesystem::path& executable_folder, const std::filesystem::path& name);
+
 } // namespace fill

@@ -113,10 +113,17 @@ int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recip
     }
 
     if (Form1.OpenFailure()) {
-        err << recipe.program << ": "
-                  << EscapeControlCharacters(messages::Tr("cannot open the document {1}: {2}", PathToUtf8(Form1.OpenFailedDocument()),
-                                                          OpenFailureReason(*Form1.OpenFailure(), Form1.OpenFailedDocument())))
-                  << '\n';
+        const std::filesystem::path& document = Form1.OpenFailedDocument();
+        std::error_code ignored;
+        // TRANSLATORS: the document looked for beside the program, then in the installation.
+        const std::string message =
+            !recipe.second_document.empty() && document == Form1.SecondDocumentPath() && !std::filesystem::exists(document, ignored)
+                ? messages::Tr("cannot open the document {1}: it is neither there nor in {2}", PathToUtf8(document),
+                               PathToUtf8(InstalledSecondDocumentPath(platform.ExecutableFolder(),
+                                                                      PathFromUtf8(recipe.second_document))))
+                : messages::Tr("cannot open the document {1}: {2}", PathToUtf8(document),
+                               OpenFailureReason(*Form1.OpenFailure(), document));
+        err << recipe.program << ": " << EscapeControlCharacters(message) << '\n';
         return kFailed;
     }
     int status = escaped ? kFailed : Form1.SwallowedErrors() > 0 ? kGuardSwallowed : kComplete;
