@@ -26,12 +26,22 @@ std::unique_ptr<Document> Document::Load(const std::filesystem::path& file) {
     return std::unique_ptr<Document>(new Document(std::move(impl)));
 }
 
+std::unique_ptr<Document> Document::FromBytes(std::string bytes, std::string_view name) {
+    std::string display_name(name);
+    auto impl = std::make_unique<DocumentImpl>(Package::FromBytes(std::move(bytes), display_name), display_name);
+    return std::unique_ptr<Document>(new Document(std::move(impl)));
+}
+
 std::unique_ptr<Document> Document::FromBodyXml(std::string_view body_xml) {
     auto impl = std::make_unique<DocumentImpl>(BlankPackage(body_xml), "body XML");
     return std::unique_ptr<Document>(new Document(std::move(impl)));
 }
 
 void Document::Save(const std::filesystem::path& file) const { impl_->Save(file); }
+
+std::string Document::SaveToBytes() const { return impl_->SaveToBytes(); }
+
+std::unique_ptr<Document> Document::Clone() const { return std::unique_ptr<Document>(new Document(impl_->Clone())); }
 
 void Document::Select() {
     TextRange story = StoryRange(*impl_);

@@ -32,12 +32,20 @@ public:
     // Loads a package; throws LoadError naming the file and what it is when it is not one
     // (missing, unreadable, legacy binary Word document, not a zip, no main document part).
     static std::unique_ptr<Document> Load(const std::filesystem::path& file);
+    // Loads a package from its bytes in memory, as Load loads a file; `name` stands for the file
+    // in messages. Throws LoadError as Load does (empty bytes are no package).
+    static std::unique_ptr<Document> FromBytes(std::string bytes, std::string_view name);
     // Builds a document whose w:body holds body_xml (w: and r: prefixes declared); throws LoadError on bad XML.
     static std::unique_ptr<Document> FromBodyXml(std::string_view body_xml);
 
     // Writes the package through a temporary file and a rename; every part the fills did not
     // touch is written back byte for byte. Throws Error when the file cannot be written.
     void Save(const std::filesystem::path& file) const;
+    // The package Save writes, as bytes in memory; throws Error when it cannot be built.
+    std::string SaveToBytes() const;
+    // An independent document with this one's contents as they stand, changes included, and
+    // the selection at the start of the main story, as after loading; throws only bad_alloc.
+    std::unique_ptr<Document> Clone() const;
 
     // Makes the main story's bookmarks what Word keeps of them when it opens the file: a start
     // or an end without its partner goes, and of bookmarks sharing a name only the first stays.

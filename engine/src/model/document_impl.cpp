@@ -79,13 +79,43 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     }
     body_ = main_.document_element().child("w:body");
     if (!body_) throw LoadError(Tr("{1}: {2} has no document body", name_, main_part_));
+    StartOver();
+}
+
+void DocumentImpl::StartOver() {
     tables_.Reset(body_);
     bookmarks_.Reset(body_);
     Node first = FirstParagraphOf(FirstBlockIn(body_));
     selection_ = SelectionState::At({first ? first : LastBodyParagraph(), 0});
 }
 
-void DocumentImpl::Save(const std::filesystem::path& file) {
+DocumentImpl::DocumentImpl(const DocumentImpl& source)
+    : package_(source.package_), name_(source.name_), main_part_(source.main_part_),
+      main_modified_(source.main_modified_), id_(next_document_id++), id_pools_(source.id_pools_),
+      drawing_ids_(source.drawing_ids_) {
+    main_ = source.main_.Copy();
+    // The fragments kept for pasting belong to the source's pastes; the copy keeps its own.
+    for (Node top = main_.first_child(); top;) {
+        const Node next = top.next_sibling();
+        if (IsKeptFragment(top)) main_.remove_child(top);
+        top = next;
+    }
+    body_ = main_.CopyOf(source.body_);
+    for (const auto& [key, part] : source.parts_) {
+        XmlPart& copy = parts_[key];
+        copy.name = part.name;
+        copy.xml = part.xml.Copy();
+        copy.loaded = part.loaded;
+        copy.modified = part.modified;
+    }
+    StartOver();
+}
+
+std::unique_ptr<DocumentImpl> DocumentImpl::Clone() const {
+    return std::unique_ptr<DocumentImpl>(new DocumentImpl(*this));
+}
+
+std::map<std::string, DeflatedBytes> DocumentImpl::ChangedParts() {
     std::map<std::string, DeflatedBytes> replaced;
     if (main_modified_) replaced[package_.Find(main_part_)->name] = DeflateXml(main_);
     for (auto& [key, part] : parts_) {
@@ -93,8 +123,12 @@ void DocumentImpl::Save(const std::filesystem::path& file) {
         if (const PackageEntry* entry = package_.Find(part.name)) replaced[entry->name] = DeflateXml(part.xml);
         else package_.Put(part.name, Serialize(part.xml));
     }
-    package_.Write(file, replaced);
+    return replaced;
 }
+
+void DocumentImpl::Save(const std::filesystem::path& file) { package_.Write(file, ChangedParts()); }
+
+std::string DocumentImpl::SaveToBytes() { return package_.ToBytes(ChangedParts(), name_); }
 
 XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const char* ns) {
     XmlPart& part = parts_[Lower(name)];

@@ -51,6 +51,12 @@ public:
     void Touch() { main_modified_ = true; }
     // Writes the package; throws Error when the file cannot be written.
     void Save(const std::filesystem::path& file);
+    // The package Save writes, as bytes; throws Error when it cannot be built.
+    std::string SaveToBytes();
+    // An independent copy as it stands: the package, the main part and the parsed parts with
+    // their changes, the ids handed out; the selection at the story's start and no fragments
+    // kept for pasting, as after loading. Throws only std::bad_alloc.
+    std::unique_ptr<DocumentImpl> Clone() const;
     std::string MainXml() const { return Serialize(main_); }
 
     // The main part's relationships and the package's content types, parsed on first use;
@@ -112,6 +118,13 @@ public:
     SelectionState selection_;
 
 private:
+    // The copy Clone makes.
+    DocumentImpl(const DocumentImpl& source);
+    // Puts the parts never in the package into it; gives the new contents of those changed.
+    std::map<std::string, DeflatedBytes> ChangedParts();
+    // The body's caches and the selection at the story's start, as after loading.
+    void StartOver();
+
     // Parts by lower-cased name.
     std::map<std::string, XmlPart> parts_;
     std::optional<IdPool> drawing_ids_;

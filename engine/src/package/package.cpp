@@ -33,14 +33,24 @@ using messages::Tr;
 
 namespace {
 
-// For entries the file read held uncompressed, deflated by libzip; every other entry arrives
-// deflated already (deflated_bytes.h) or is copied as stored.
-constexpr zip_uint32_t kDeflateLevel = 6;
-
 struct ZipDiscard {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
+
+} // namespace
+
+struct StoredArchive {
+    std::string file;  // its name, for messages
+    std::string bytes;
+    ZipHandle archive;
+};
+
+namespace {
+
+// For entries the file read held uncompressed, deflated by libzip; every other entry arrives
+// deflated already (deflated_bytes.h) or is copied as stored.
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct ZipSourceFree {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
@@ -187,15 +197,12 @@ std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesyst
 
 } // namespace
 
-struct StoredArchive {
-    std::string file;  // its name, for messages
-    std::string bytes;
-    ZipHandle archive;
-};
+Package Package::Read(const std::filesystem::path& file) { return FromBytes(ReadFile(file), Utf8Path(file)); }
 
-Package Package::Read(const std::filesystem::path& file) {
-    const std::string name = Utf8Path(file);
-    std::string bytes = ReadFile(file);
+Package Package::FromBytes(std::string bytes, const std::string& name) {
+    if (bytes.size() > kMaxPackageBytes) {
+        throw LoadError(Tr("{1}: refused: the file is larger than {2} MB", name, kMaxPackageBytes >> 20));
+    }
     if (bytes.size() >= sizeof kOleSignature && std::memcmp(bytes.data(), kOleSignature, sizeof kOleSignature) == 0) {
         throw LoadError(Tr("{1}: a legacy binary Word document (OLE compound file), not Office Open XML", name));
     }
@@ -293,8 +300,13 @@ std::string Package::TakeBytes(std::string_view name) {
     return bytes;
 }
 
-void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
-    const std::string name = Utf8Path(file);
+namespace {
+
+// The zip of every entry, written into a buffer source that outlives the archive: the entries
+// replaced from `replaced`, those unchanged since reading copied as stored from `stored`, the
+// others deflated. Throws Error naming `name` when libzip cannot build it.
+ZipSourceHandle BuildArchive(const std::vector<PackageEntry>& entries, const StoredArchive* stored,
+                             const std::map<std::string, DeflatedBytes>& replaced, const std::string& name) {
     ZipError error;
     ZipSourceHandle buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
     if (!buffer) throw Error(Tr("{1}: cannot be written: {2}", name, error.Text()));
@@ -304,7 +316,7 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
 
     // [Content_Types].xml goes first, as Word writes it; the rest keep their order.
     std::vector<const PackageEntry*> order;
-    for (const PackageEntry& entry : entries_) {
+    for (const PackageEntry& entry : entries) {
         if (entry.name == "[Content_Types].xml") order.insert(order.begin(), &entry);
         else order.push_back(&entry);
     }
@@ -319,8 +331,8 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
         }
         zip_source_t* source = nullptr;
         auto it = replaced.find(entry->name);
-        if (it == replaced.end() && entry->stored && stored_) {
-            source = zip_source_zip(archive.get(), stored_->archive.get(), *entry->stored, ZIP_FL_COMPRESSED, 0, -1);
+        if (it == replaced.end() && entry->stored && stored) {
+            source = zip_source_zip(archive.get(), stored->archive.get(), *entry->stored, ZIP_FL_COMPRESSED, 0, -1);
         } else {
             const DeflatedBytes* part = nullptr;
             if (it != replaced.end()) part = &it->second;
@@ -338,7 +350,28 @@ void Package::Write(const std::filesystem::path& file, const std::map<std::strin
     }
     if (zip_close(archive.get()) < 0) throw failed();
     archive.release();  // zip_close freed it
+    return buffer;
+}
 
+} // namespace
+
+std::string Package::ToBytes(const std::map<std::string, DeflatedBytes>& replaced, const std::string& name) const {
+    ZipSourceHandle buffer = BuildArchive(entries_, stored_.get(), replaced, name);
+    zip_stat_t stat;
+    std::string bytes;
+    const auto unreadable = [&] { return Error(Tr("{1}: cannot be written: {2}", name, Tr("cannot read the written package"))); };
+    if (zip_source_stat(buffer.get(), &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) throw unreadable();
+    bytes.resize(static_cast<size_t>(stat.size));
+    if (zip_source_open(buffer.get()) < 0) throw unreadable();
+    const zip_int64_t got = zip_source_read(buffer.get(), bytes.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (got != static_cast<zip_int64_t>(stat.size)) throw unreadable();
+    return bytes;
+}
+
+void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
+    const std::string name = Utf8Path(file);
+    ZipSourceHandle buffer = BuildArchive(entries_, stored_.get(), replaced, name);
     auto [temporary, handle] = CreateTemporary(file);
     // The first error is the one reported; removing the temporary file must not replace it.
     int failure = 0;

@@ -34,6 +34,9 @@ public:
     // a zip, and naming the entry when one escapes the package, appears twice, is encrypted,
     // passes a size limit (entry_reading.h) or is XML with a document type declaration.
     static Package Read(const std::filesystem::path& file);
+    // Reads a package from the bytes of a file, as Read does; `name` stands for the file in
+    // messages. Throws LoadError as Read does (an empty string is no package).
+    static Package FromBytes(std::string bytes, const std::string& name);
 
     // Null when there is no entry of that name (part names compare case-insensitively).
     const PackageEntry* Find(std::string_view name) const;
@@ -53,6 +56,9 @@ public:
     // replaced nor changed since reading is copied as stored. Throws Error when the file cannot
     // be written.
     void Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const;
+    // The zip Write would write, as bytes; `name` stands for the file in messages. Throws Error
+    // when the archive cannot be built.
+    std::string ToBytes(const std::map<std::string, DeflatedBytes>& replaced, const std::string& name) const;
 
 private:
     PackageEntry* FindEntry(std::string_view name);

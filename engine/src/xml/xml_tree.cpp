@@ -121,6 +121,56 @@ void Tree::Reset() {
 
 void Tree::Clear() { Reset(); }
 
+namespace {
+
+// A fresh array of `capacity` records as Grow would have made it, holding the first `count` of `from`.
+template <typename Record>
+Record* CopiedArray(const Record* from, uint32_t count, uint32_t capacity) {
+    if (capacity == 0) return nullptr;
+    Record* array = Allocate<Record>(size_t{capacity} * sizeof(Record));
+    std::memcpy(array, from, size_t{count} * sizeof(Record));
+    return array;
+}
+
+} // namespace
+
+void Tree::CopyFrom(const Tree& source) {
+    if (&source == this) return;
+    Release(nodes_, size_t{node_capacity_} * sizeof(NodeRecord));
+    nodes_ = nullptr;
+    node_capacity_ = 0;
+    Release(attributes_, size_t{attribute_capacity_} * sizeof(AttributeRecord));
+    attributes_ = nullptr;
+    attribute_capacity_ = 0;
+    FreeBlocks();
+    nodes_ = CopiedArray(source.nodes_, source.node_count_, source.node_capacity_);
+    node_capacity_ = source.node_capacity_;
+    node_count_ = source.node_count_;
+    free_nodes_ = source.free_nodes_;
+    attributes_ = CopiedArray(source.attributes_, source.attribute_count_, source.attribute_capacity_);
+    attribute_capacity_ = source.attribute_capacity_;
+    attribute_count_ = source.attribute_count_;
+    free_attributes_ = source.free_attributes_;
+    // Text pages: each block's pages follow the empty text's, block after block, as Reserve
+    // added them; the block being filled is copied as far as it is filled.
+    pages_.assign(1, kEmptyText);
+    fill_ = nullptr;
+    for (const Block& block : source.blocks_) {
+        char* copy = Allocate<char>(block.bytes);
+        blocks_.push_back(Block{copy, block.bytes});
+        const bool filling = source.fill_ && &block == &source.blocks_.back();
+        std::memcpy(copy, block.start, filling ? static_cast<size_t>(source.fill_ - block.start) : block.bytes);
+        if (filling) fill_ = copy + (source.fill_ - block.start);
+        for (size_t i = 0; i * kPageBytes < block.bytes; ++i) pages_.push_back(copy + i * kPageBytes);
+    }
+    room_ = fill_ ? source.room_ : 0;
+    fill_handle_ = source.fill_handle_;
+    next_block_ = source.next_block_;
+    names_of_ = source.names_of_;
+    origins_ = source.origins_;
+    *names_ = *source.names_;
+}
+
 uint32_t Tree::NewNode(NodeType type, uint32_t name) {
     uint32_t index;
     if (free_nodes_) {
@@ -649,5 +699,11 @@ Node XmlDocument::document_element() const {
 }
 
 void XmlDocument::reset() { tree_->Clear(); }
+
+XmlDocument XmlDocument::Copy() const {
+    XmlDocument copy;
+    copy.owned_->CopyFrom(*tree_);
+    return copy;
+}
 
 } // namespace engine

@@ -84,6 +84,9 @@ public:
 
     // Drops every node but the document node, every name and every text.
     void Clear();
+    // Becomes a copy of `source`, record for record, so that every index means the same node,
+    // attribute, name and text in both; throws std::bad_alloc when memory runs out.
+    void CopyFrom(const Tree& source);
     uint32_t NameCount() const { return static_cast<uint32_t>(names_of_.size()); }
 
 private:
@@ -348,6 +351,12 @@ public:
     Node document_element() const;
     // Drops everything the document holds.
     void reset();
+    // A document of its own holding what this one holds, each node at the same index, so that
+    // a handle into this one names the same node in the copy (CopyOf); bad_alloc when memory
+    // runs out.
+    XmlDocument Copy() const;
+    // The node of this document at the index `node` has in the document it was copied from.
+    Node CopyOf(Node node) const { return node ? Node(tree_, node.index_) : Node(); }
 
 private:
     std::unique_ptr<xml_detail::Tree> owned_;
