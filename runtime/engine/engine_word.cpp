@@ -189,7 +189,12 @@ struct EngineWordApplication::OpenDocument {
 };
 
 EngineWordApplication::EngineWordApplication(ConnectKind kind, LoadableFile loadable)
-    : kind_(kind), loadable_(std::move(loadable)) {}
+    : kind_(kind), source_([loadable = std::move(loadable)](const std::filesystem::path& file) {
+          return engine::Document::Load(loadable ? loadable(file) : file);
+      }) {}
+
+EngineWordApplication::EngineWordApplication(ConnectKind kind, DocumentSource source)
+    : kind_(kind), source_(std::move(source)) {}
 EngineWordApplication::~EngineWordApplication() = default;
 
 // The engine is in-process, so a connection can always be had; there is no running instance
@@ -202,15 +207,14 @@ void EngineWordApplication::DocumentsOpen(const std::filesystem::path& file, Ope
 {
     connected_ = true;  // the first use of an unconnected component connects it
     const std::string call = "Documents.Open(" + Quoted(PathToUtf8(file)) + ")";
-    std::filesystem::path loaded = file;
-    if (loadable_) {
-        try {
-            loaded = loadable_(file);
-        } catch (const FillError& error) {
-            throw AutomationError(call, error.what());
-        }
+    std::unique_ptr<engine::Document> document;
+    try {
+        document = Calling(call, [&] { return source_(file); });
+    } catch (const AutomationError&) {
+        throw;
+    } catch (const FillError& error) {
+        throw AutomationError(call, error.what());
     }
-    auto document = Calling(call, [&] { return engine::Document::Load(loaded); });
     documents_.push_back(std::make_unique<OpenDocument>(file, std::move(document)));
 }
 

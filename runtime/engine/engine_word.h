@@ -18,12 +18,17 @@ class EngineWordSelection;
 // The file the engine loads for a document asked for by path (a converted copy of a template the
 // engine cannot read itself); throws FillError when there is none.
 using LoadableFile = std::function<std::filesystem::path(const std::filesystem::path&)>;
+// The engine document for a document asked for by path (a copy of one held in memory, say);
+// throws FillError or engine::Error when there is none.
+using DocumentSource = std::function<std::unique_ptr<engine::Document>(const std::filesystem::path&)>;
 
 class EngineWordApplication : public WordApplication {
 public:
     // A component whose documents are loaded from the files loadable gives (the file itself when
     // it is empty).
     explicit EngineWordApplication(ConnectKind kind, LoadableFile loadable = {});
+    // A component whose documents are the ones source gives.
+    EngineWordApplication(ConnectKind kind, DocumentSource source);
     ~EngineWordApplication() override;
 
     void Connect() override;
@@ -46,7 +51,7 @@ private:
     OpenDocument& Active();
 
     ConnectKind kind_;
-    LoadableFile loadable_;
+    DocumentSource source_;
     bool connected_ = false;
     bool visible_ = false;
     std::vector<std::unique_ptr<OpenDocument>> documents_;

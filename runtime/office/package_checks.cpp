@@ -221,45 +221,53 @@ struct MainPartIndex {
     std::vector<std::pair<std::string, std::string>> relationship_uses;  // (attribute, id)
 };
 
-void IndexNode(pugi::xml_node node, std::set<std::string> relationship_prefixes, MainPartIndex& index)
+// Prefixes bound to the relationships namespace where a node stands.
+using Prefixes = std::set<std::string, std::less<>>;
+
+void IndexNode(pugi::xml_node node, const Prefixes& inherited, MainPartIndex& index)
 {
+    // Few elements declare namespaces: the prefixes are copied only at those that do.
+    std::optional<Prefixes> declared;
     for (pugi::xml_attribute attribute : node.attributes()) {
         const std::string_view name = attribute.name();
         if (name.rfind("xmlns:", 0) == 0) {
+            if (!declared)
+                declared = inherited;
             const std::string prefix(name.substr(6));
             const bool is_relationships = std::find(std::begin(kRelationshipUris), std::end(kRelationshipUris),
                                                     attribute.value()) != std::end(kRelationshipUris);
             if (is_relationships)
-                relationship_prefixes.insert(prefix);
+                declared->insert(prefix);
             else
-                relationship_prefixes.erase(prefix);
+                declared->erase(prefix);
         }
     }
+    const Prefixes& relationship_prefixes = declared ? *declared : inherited;
     for (pugi::xml_attribute attribute : node.attributes()) {
         const std::string_view name = attribute.name();
         const size_t colon = name.find(':');
-        if (colon != std::string_view::npos && relationship_prefixes.count(std::string(name.substr(0, colon))))
+        if (colon != std::string_view::npos && relationship_prefixes.count(name.substr(0, colon)))
             index.relationship_uses.emplace_back(name, attribute.value());
         if (EndsWith(name, ":paraId"))
             ++index.paragraph_ids[attribute.value()];
     }
     const std::string_view element = node.name();
-    const std::string id = node.attribute("w:id").value();
+    const auto id = [&node] { return std::string(node.attribute("w:id").value()); };
     if (element == "w:footnoteReference")
-        ++index.references["footnote"][id];
+        ++index.references["footnote"][id()];
     else if (element == "w:endnoteReference")
-        ++index.references["endnote"][id];
+        ++index.references["endnote"][id()];
     else if (element == "w:commentReference")
-        ++index.references["comment"][id];
+        ++index.references["comment"][id()];
     else if (element == "w:commentRangeStart")
-        ++index.comment_starts[id];
+        ++index.comment_starts[id()];
     else if (element == "w:commentRangeEnd")
-        ++index.comment_ends[id];
+        ++index.comment_ends[id()];
     else if (element == "w:bookmarkStart") {
-        ++index.bookmark_starts[id];
+        ++index.bookmark_starts[id()];
         ++index.bookmark_names[node.attribute("w:name").value()];
     } else if (element == "w:bookmarkEnd")
-        ++index.bookmark_ends[id];
+        ++index.bookmark_ends[id()];
     else if (EndsWith(element, ":docPr"))
         ++index.drawing_ids[node.attribute("id").value()];
     for (pugi::xml_node child : node.children())
@@ -366,6 +374,11 @@ PackageEntries ReadPackageEntries(const std::filesystem::path& file)
     const std::string zip_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof())
         throw std::runtime_error(PathToUtf8(file) + ": cannot be read");
+    return ReadPackageEntries(zip_bytes, PathToUtf8(file));
+}
+
+PackageEntries ReadPackageEntries(const std::string& zip_bytes, std::string_view name)
+{
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(zip_bytes.data(), zip_bytes.size(), 0, &error);
@@ -375,7 +388,7 @@ PackageEntries ReadPackageEntries(const std::filesystem::path& file)
             zip_source_free(source);
         const int code = zip_error_code_zip(&error);
         zip_error_fini(&error);
-        throw std::runtime_error(PathToUtf8(file) + ": cannot be opened as a zip (libzip error " + std::to_string(code) + ")");
+        throw std::runtime_error(std::string(name) + ": cannot be opened as a zip (libzip error " + std::to_string(code) + ")");
     }
     zip_error_fini(&error);
     PackageEntries entries;
@@ -383,14 +396,14 @@ PackageEntries ReadPackageEntries(const std::filesystem::path& file)
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
-            throw std::runtime_error(PathToUtf8(file) + ": entry " + std::to_string(i) + " cannot be read");
+            throw std::runtime_error(std::string(name) + ": entry " + std::to_string(i) + " cannot be read");
         std::string bytes(stat.size, '\0');
         zip_file_t* entry = zip_fopen_index(archive.get(), i, 0);
         const bool read = entry && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
         if (entry)
             zip_fclose(entry);
         if (!read)
-            throw std::runtime_error(PathToUtf8(file) + ": entry " + stat.name + " cannot be read");
+            throw std::runtime_error(std::string(name) + ": entry " + stat.name + " cannot be read");
         entries.emplace_back(stat.name, std::move(bytes));
     }
     return entries;

@@ -6,6 +6,7 @@
 // checked with them before it is kept, and the tests check every output with them.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,9 @@ using PackageEntries = std::vector<std::pair<std::string, std::string>>;
 // Every entry of the zip file, in order; throws std::runtime_error naming the file when it
 // cannot be opened or read as a zip.
 PackageEntries ReadPackageEntries(const std::filesystem::path& file);
+// Every entry of the zip held in zip_bytes, in order; throws std::runtime_error starting with
+// `name` when the bytes are no zip or an entry cannot be read.
+PackageEntries ReadPackageEntries(const std::string& zip_bytes, std::string_view name);
 
 // One line per fault in the package, each starting with the part it is in; empty for a sound
 // package. A part that does not parse is one finding and is not looked into further.

@@ -201,6 +201,26 @@ TEST(ValidatorErrorKinds, LeavesTheFileItChecksAsItWas)
     EXPECT_EQ(after, before);
 }
 
+// Bytes held in memory read as the file holding them does; bytes that are no zip are refused
+// under the name given.
+TEST(ReadPackageEntries, BytesInMemoryReadAsTheirFile)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("entries-" + std::to_string(getpid()) + ".docx");
+    const PackageEntries entries = Package({.body = kSoundBody});
+    WritePackage(file, entries);
+    const std::string bytes = FileBytes(file);
+    const PackageEntries from_file = testing_support::ReadPackageEntries(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(testing_support::ReadPackageEntries(bytes, "in memory"), entries);
+    EXPECT_EQ(from_file, entries);
+    try {
+        testing_support::ReadPackageEntries(std::string("not a zip"), "in memory");
+        ADD_FAILURE() << "bytes that are no zip were read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("in memory: cannot be opened as a zip", 0), 0u) << error.what();
+    }
+}
+
 TEST(NewKinds, KindsNoInputHad)
 {
     EXPECT_EQ(testing_support::NewKinds({{"a"}, {"b"}}, {"a", "b", "c"}), std::vector<std::string>{"c"});
