@@ -22,8 +22,9 @@ namespace deflate { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 // copied and the copy removed.
 namespace xml_tree { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 
-// Whole recipe runs: the input as the data file, the program's shipped example template as the
-// target; the filled copy is written and loaded again, as the program's edge writes it.
+// Whole recipe runs: the input as the data file, copies of the example's templates made small
+// (fuzz/templates/) as the documents; the filled copy is saved into memory, loaded again, and
+// must have no structural fault its templates did not have (recipe_run.h).
 namespace plan_text { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 namespace repeated_blocks { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 namespace refined_lots { void FuzzOne(const std::uint8_t* data, std::size_t size); }

@@ -1,96 +1,92 @@
 // The package fuzzer's mutator. Byte mutations of a zip nearly always break an entry's CRC or
 // its deflate stream, and the loader refuses it before any XML is read; so most mutations here
-// open the input as a zip, mutate the bytes of one entry, and write the zip anew (the entry
-// stored, the others copied as they are). The rest mutate the raw bytes, reaching the zip
+// mutate the bytes of one entry and mend the zip around them. The entry becomes a deflate
+// stream of stored blocks, which takes no compressing here and none when the engine saves the
+// package (a deflated entry is copied as it is): in place, with its CRC set anew, when it was
+// such a stream already and keeps its size; else the zip is laid out again by copying, the
+// others as they were stored (zip_layout.h). The rest mutate the raw bytes, reaching the zip
 // reading itself.
-#include <zip.h>
+#include "fuzz/zip_layout.h"
+
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <vector>
+#include <string>
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
 
 namespace {
 
-constexpr zip_uint64_t kLargestMutatedEntry = 1 << 20;
+constexpr std::size_t kLargestMutatedEntry = 1 << 20;
 
-using Archive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
-
-// The entry's bytes, or nothing when it cannot be read or is too large to mutate.
-bool ReadEntry(zip_t* archive, zip_uint64_t index, std::vector<std::uint8_t>& bytes)
+// The entry's uncompressed bytes; false when it is neither stored nor deflated, does not inflate,
+// or is too large to mutate.
+bool EntryBytes(const fuzzing::ZipEntry& entry, std::string& bytes)
 {
-    zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size > kLargestMutatedEntry)
+    if (entry.method == 0) {
+        bytes.assign(entry.stored);
+        return bytes.size() <= kLargestMutatedEntry;
+    }
+    if (entry.method != 8 || entry.size > kLargestMutatedEntry)
         return false;
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (!file)
+    bytes.resize(entry.size);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         return false;
-    bytes.resize(stat.size);
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    zip_fclose(file);
-    return read == static_cast<zip_int64_t>(stat.size);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.stored.data()));
+    stream.avail_in = static_cast<uInt>(entry.stored.size());
+    stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
+    stream.avail_out = static_cast<uInt>(bytes.size());
+    const int status = inflate(&stream, Z_FINISH);
+    bytes.resize(stream.total_out);
+    inflateEnd(&stream);
+    return status == Z_STREAM_END;
 }
 
-// The input with one entry's bytes mutated, written as a new zip into data; 0 when the input
-// is no zip this can rewrite or the result does not fit.
+void PutCrc(std::uint8_t* at, std::uint32_t crc)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+// The input with one entry's bytes mutated, written into data; 0 when the input is no zip this
+// can read or the result does not fit.
 std::size_t MutateOneEntry(std::uint8_t* data, std::size_t size, std::size_t max_size, unsigned seed)
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* input_source = zip_source_buffer_create(data, size, 0, &error);
-    if (!input_source)
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    auto entries = fuzzing::ReadZipLayout(input);
+    if (!entries || entries->empty())
         return 0;
-    Archive input(zip_open_from_source(input_source, ZIP_RDONLY, &error), &zip_discard);
-    if (!input) {
-        zip_source_free(input_source);
+    fuzzing::ZipEntry& entry = (*entries)[seed % entries->size()];
+    std::string bytes;
+    if (!EntryBytes(entry, bytes))
         return 0;
+    const bool was_stored_blocks = entry.method == 8 && entry.stored == fuzzing::StoredBlocks(bytes);
+    const std::size_t old_size = bytes.size();
+    bytes.resize(old_size * 2 + 256);
+    bytes.resize(LLVMFuzzerMutate(reinterpret_cast<std::uint8_t*>(bytes.data()), old_size, bytes.size()));
+    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    const std::string stream = fuzzing::StoredBlocks(bytes);
+    // Stored blocks of the same size, whose local header holds the CRC (no data descriptor), are
+    // mended where they stand.
+    if (was_stored_blocks && bytes.size() == old_size &&
+        std::memcmp(data + entry.crc_at_local, data + entry.crc_at_central, 4) == 0) {
+        std::memcpy(data + (entry.stored.data() - input.data()), stream.data(), stream.size());
+        PutCrc(data + entry.crc_at_local, crc);
+        PutCrc(data + entry.crc_at_central, crc);
+        return size;
     }
-    const zip_int64_t count = zip_get_num_entries(input.get(), 0);
-    if (count <= 0)
+    entry.method = 8;
+    entry.crc = crc;
+    entry.size = static_cast<std::uint32_t>(bytes.size());
+    entry.stored = stream;
+    const std::string zip = fuzzing::WriteZipLayout(*entries);
+    if (zip.size() > max_size)
         return 0;
-    const auto chosen = static_cast<zip_uint64_t>(seed % static_cast<unsigned>(count));
-    std::vector<std::uint8_t> entry;
-    if (!ReadEntry(input.get(), chosen, entry))
-        return 0;
-    const std::size_t entry_size = entry.size();
-    entry.resize(entry_size * 2 + 256);
-    entry.resize(LLVMFuzzerMutate(entry.data(), entry_size, entry.size()));
-
-    zip_source_t* output_source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!output_source)
-        return 0;
-    zip_source_keep(output_source);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> output_owner(output_source, &zip_source_free);
-    zip_t* output = zip_open_from_source(output_source, ZIP_TRUNCATE, &error);
-    if (!output)
-        return 0;
-    bool complete = true;
-    for (zip_uint64_t index = 0; complete && index < static_cast<zip_uint64_t>(count); ++index) {
-        const char* name = zip_get_name(input.get(), index, ZIP_FL_ENC_RAW);
-        zip_source_t* content = index == chosen ? zip_source_buffer(output, entry.data(), entry.size(), 0)
-                                                : zip_source_zip(output, input.get(), index, 0, 0, -1);
-        if (!name || !content) {
-            complete = false;
-        } else if (zip_file_add(output, name, content, ZIP_FL_ENC_RAW) < 0) {
-            zip_source_free(content);
-            complete = false;
-        } else if (index == chosen) {
-            zip_set_file_compression(output, index, ZIP_CM_STORE, 0);
-        }
-    }
-    if (!complete || zip_close(output) != 0) {
-        zip_discard(output);
-        return 0;
-    }
-    zip_stat_t stat;
-    if (zip_source_stat(output_source, &stat) != 0 || stat.size > max_size || zip_source_open(output_source) != 0)
-        return 0;
-    const zip_int64_t written = zip_source_read(output_source, data, stat.size);
-    zip_source_close(output_source);
-    return written == static_cast<zip_int64_t>(stat.size) ? stat.size : 0;
+    std::memcpy(data, zip.data(), zip.size());
+    return zip.size();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// One harness per recipe fuzzed whole, each over its program's shipped example template.
+// One harness per recipe fuzzed whole, each over its example's templates (fuzz/templates/).
 #include "fuzz/harnesses.h"
 #include "fuzz/recipe_run.h"
 

@@ -3,8 +3,9 @@
 // written raw and read back as a line feed); a copy of the root, from another document or within
 // one, is written as the root is; a copy sharing the root's attribute lists is edited as a copy
 // in another document is, the root left as it was, and removing that copy leaves the document as
-// it was. The scanner that reads Word's form of XML directly either declines, leaving nothing
-// behind, or builds the tree expat builds from the same bytes.
+// it was; a copy of the whole document writes as it does and is edited apart from it. The scanner
+// that reads Word's form of XML directly either declines, leaving nothing behind, or builds the
+// tree expat builds from the same bytes.
 #include "fuzz/harnesses.h"
 #include "fuzz/scratch_folder.h"
 
@@ -79,6 +80,18 @@ void FuzzOne(const std::uint8_t* data, std::size_t size)
     const std::string second = Reparsed(written, "what the tree wrote does not parse");
     if (Reparsed(second, "the second writing does not parse") != second)
         Fault("xml_tree", "a tree read back from its own writing writes differently");
+
+    // A copy of the whole document writes as the document, and edits of it stay its own.
+    {
+        engine::XmlDocument copy = document.Copy();
+        if (engine::Serialize(copy) != written)
+            Fault("xml_tree", "a copy of the document writes differently");
+        if (engine::Node copied_root = copy.document_element()) {
+            EditAttributes(copied_root);
+            if (engine::Serialize(document) != written)
+                Fault("xml_tree", "editing a copy of the document changes the document");
+        }
+    }
 
     engine::Node root = document.document_element();
     if (!root)
