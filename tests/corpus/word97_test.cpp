@@ -4,6 +4,7 @@
 // template; the conversion the programs keep must hold nothing Word would repair, and each
 // output nothing that conversion did not already have. The conversions are kept in one cache
 // for the whole suite, so that each document is converted once. One test per document.
+#include "corpus/corpus_files.h"
 #include "corpus/output_faults.h"
 #include "support/bounded_run.h"
 #include "support/package_checks.h"
@@ -31,28 +32,6 @@ const fs::path kExamples = fs::path(FILL_SOURCE_DIR) / "examples";
 // The cache the programs keep conversions in ($XDG_CACHE_HOME/cadastre-fill/templates).
 const fs::path kCacheHome = fs::path(WORD97_CACHE_DIR);
 constexpr int kProgramLimitSeconds = 300;
-
-std::vector<std::string> CorpusDocuments()
-{
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(kCorpus, missing))
-        if (entry.path().extension() == ".doc")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty())
-        names.emplace_back();
-    return names;
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::string>& info)
-{
-    if (info.param.empty())
-        return "corpus_absent";
-    std::string name = fs::path(info.param).stem().string();
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
 
 class Word97Document : public ::testing::TestWithParam<std::string> {
 protected:
@@ -137,6 +116,7 @@ TEST_P(Word97Document, ConvertedFilledAndPastedWithoutFaults)
         ADD_FAILURE() << GetParam() << ": " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(corpus, Word97Document, ::testing::ValuesIn(CorpusDocuments()), TestName);
+INSTANTIATE_TEST_SUITE_P(corpus, Word97Document, ::testing::ValuesIn(corpus_testing::CorpusFiles(kCorpus, ".doc")),
+                         corpus_testing::CorpusTestName);
 
 } // namespace

@@ -4,6 +4,7 @@
 // that its inputs did not already have. One test per document, so that ctest spreads them.
 #include "support/bounded_run.h"
 #include "corpus/engine_operations.h"
+#include "corpus/corpus_files.h"
 #include "corpus/output_faults.h"
 #include "support/package_checks.h"
 #include "support/test_support.h"
@@ -28,30 +29,6 @@ using testing_support::TempDir;
 const fs::path kCorpus = fs::path(FILL_SOURCE_DIR) / ".." / "shared" / "corpus" / "word-made";
 const fs::path kExamples = fs::path(FILL_SOURCE_DIR) / "examples";
 constexpr int kProgramLimitSeconds = 60;
-
-// The corpus documents' file names, sorted; one empty name when the corpus is absent, so that
-// the absence shows as a skipped test.
-std::vector<std::string> CorpusDocuments()
-{
-    std::vector<std::string> names;
-    std::error_code missing;
-    for (const auto& entry : fs::directory_iterator(kCorpus, missing))
-        if (entry.path().extension() == ".docx")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty())
-        names.emplace_back();
-    return names;
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::string>& info)
-{
-    if (info.param.empty())
-        return "corpus_absent";
-    std::string name = fs::path(info.param).stem().string();
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
 
 // Lines "<step>: <fault>" for each fault, so that a failure names what was done.
 void Report(const std::string& step, const std::vector<std::string>& faults, std::vector<std::string>& report)
@@ -182,6 +159,7 @@ TEST_P(WordMadeDocument, FilledEditedAndPastedWithoutNewFaults)
         ADD_FAILURE() << GetParam() << ": " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(corpus, WordMadeDocument, ::testing::ValuesIn(CorpusDocuments()), TestName);
+INSTANTIATE_TEST_SUITE_P(corpus, WordMadeDocument, ::testing::ValuesIn(corpus_testing::CorpusFiles(kCorpus, ".docx")),
+                         corpus_testing::CorpusTestName);
 
 } // namespace

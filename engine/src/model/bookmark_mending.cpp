@@ -14,20 +14,11 @@ namespace {
 // Every bookmark marker under root, in document order.
 std::vector<Node> Markers(Node root) {
     std::vector<Node> markers;
-    for (Node n = FirstElement(root); n;) {
+    ForEachElementIn(root, [&](Node n) {
         if (Is(n, "w:bookmarkStart") || Is(n, "w:bookmarkEnd")) markers.push_back(n);
-        if (Node child = FirstElement(n)) {
-            n = child;
-            continue;
-        }
-        while (n && n != root && !NextElement(n)) n = n.parent();
-        if (!n || n == root) break;
-        n = NextElement(n);
-    }
+    });
     return markers;
 }
-
-void Remove(Node marker) { marker.parent().remove_child(marker); }
 
 } // namespace
 
@@ -69,7 +60,7 @@ BookmarkMends MendBookmarks(Node root) {
             ends.erase(end);
         }
     }
-    for (Node marker : doomed) Remove(marker);
+    RemoveAll(doomed);
     return mends;
 }
 

@@ -17,6 +17,8 @@ public:
     virtual int Folder(const std::filesystem::path& folder) = 0;
 };
 
+// The system's flushes. Never fails.
+DiskFlush& SystemDiskFlush();
 // The flushes saves make: the system's, unless UseDiskFlush put others. Never fails.
 DiskFlush& CurrentDiskFlush();
 // Saves flush through `flush` from now on (null: the system's again); for tests. Never fails.

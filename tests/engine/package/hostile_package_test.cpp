@@ -436,7 +436,7 @@ struct RecordingFlush : engine::DiskFlush {
 
 private:
     std::filesystem::path output_;
-    engine::DiskFlush& system_ = engine::CurrentDiskFlush();
+    engine::DiskFlush& system_ = engine::SystemDiskFlush();
 };
 
 // The new file is on the disk before it takes the output's name, and the rename after.

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-class SystemDiskFlush : public DiskFlush {
+class SystemFlush : public DiskFlush {
 public:
     int File(std::FILE* file) override {
         if (std::fflush(file) != 0) return errno;
@@ -19,13 +19,11 @@ public:
     int Folder(const std::filesystem::path&) override { return 0; }
 };
 
-SystemDiskFlush system_flush;
-DiskFlush* current = &system_flush;
-
 } // namespace
 
-DiskFlush& CurrentDiskFlush() { return *current; }
-
-void UseDiskFlush(DiskFlush* flush) { current = flush ? flush : &system_flush; }
+DiskFlush& SystemDiskFlush() {
+    static SystemFlush flush;
+    return flush;
+}
 
 } // namespace engine
