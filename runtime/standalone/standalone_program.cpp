@@ -115,9 +115,11 @@ int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recip
     if (Form1.OpenFailure()) {
         const std::filesystem::path& document = Form1.OpenFailedDocument();
         std::error_code ignored;
-        // TRANSLATORS: the document looked for beside the program, then in the installation.
+        const bool nowhere =
+            !recipe.second_document.empty() && document == Form1.SecondDocumentPath() && !std::filesystem::exists(document, ignored);
         const std::string message =
-            !recipe.second_document.empty() && document == Form1.SecondDocumentPath() && !std::filesystem::exists(document, ignored)
+            nowhere
+                // TRANSLATORS: the document looked for beside the program, then in the installation.
                 ? messages::Tr("cannot open the document {1}: it is neither there nor in {2}", PathToUtf8(document),
                                PathToUtf8(InstalledSecondDocumentPath(platform.ExecutableFolder(),
                                                                       PathFromUtf8(recipe.second_document))))
