@@ -365,6 +365,12 @@ struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
+// As the engine reads packages: deflate gives at most about 1,032 bytes for one, an entry holds
+// at most 512 MB and a package 1 GB.
+constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{512} << 20;
+constexpr zip_uint64_t kMaxPackageBytes = zip_uint64_t{1} << 30;
+
 } // namespace
 
 PackageEntries ReadPackageEntries(const std::filesystem::path& file)
@@ -392,11 +398,20 @@ PackageEntries ReadPackageEntries(const std::string& zip_bytes, std::string_view
     }
     zip_error_fini(&error);
     PackageEntries entries;
+    zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
             throw std::runtime_error(std::string(name) + ": entry " + std::to_string(i) + " cannot be read");
+        // The sizes a package declares are the package's word: nothing is set aside for more than
+        // its compressed bytes can hold, nor past the engine's own limits.
+        const bool deflated = stat.comp_method != ZIP_CM_STORE;
+        const zip_uint64_t holdable = deflated ? stat.comp_size * kMaxDeflateRatio + 64 : stat.comp_size;
+        total += stat.size;
+        if (stat.size > holdable || stat.size > kMaxEntryBytes || total > kMaxPackageBytes)
+            throw std::runtime_error(std::string(name) + ": entry " + stat.name + " declares " + std::to_string(stat.size) +
+                                     " bytes uncompressed, more than the checks read");
         std::string bytes(stat.size, '\0');
         zip_file_t* entry = zip_fopen_index(archive.get(), i, 0);
         const bool read = entry && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);

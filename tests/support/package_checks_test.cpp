@@ -221,6 +221,21 @@ TEST(ReadPackageEntries, BytesInMemoryReadAsTheirFile)
     }
 }
 
+// A package declaring an entry larger than its compressed bytes can hold (a fuzzer's: 4 GB in a
+// 4 KB file) is refused before anything is set aside for it.
+TEST(ReadPackageEntries, ADeclaredSizeTheDataCannotHoldIsRefused)
+{
+    const std::string bytes = FileBytes(std::filesystem::path(FILL_SOURCE_DIR) / "tests" / "fuzz-regressions" / "package" /
+                                        "oom-declared-4gb-entry");
+    try {
+        testing_support::ReadPackageEntries(bytes, "lying.docx");
+        ADD_FAILURE() << "the lying package was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("bytes uncompressed, more than the checks read"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(NewKinds, KindsNoInputHad)
 {
     EXPECT_EQ(testing_support::NewKinds({{"a"}, {"b"}}, {"a", "b", "c"}), std::vector<std::string>{"c"});
