@@ -5,12 +5,12 @@
 // output nothing that conversion did not already have. The conversions are kept in one cache
 // for the whole suite, so that each document is converted once. One test per document.
 #include "corpus/corpus_files.h"
+#include "corpus/lot_template_paste.h"
 #include "corpus/output_faults.h"
 #include "support/bounded_run.h"
 #include "support/package_checks.h"
 #include "support/test_support.h"
 
-#include "recipes/table_blocks/table_blocks.h"
 #include "runtime/office/office_run.h"
 #include "runtime/office/template_cache.h"
 
@@ -55,14 +55,6 @@ protected:
         return hash.empty() ? fs::path() : folder / (hash + ".docx");
     }
 
-    // A run that did not end by itself, or ended with another status than those allowed.
-    static void CheckRun(const std::string& step, const testing_support::ProgramRun& run, std::vector<int> allowed,
-                         std::vector<std::string>& report)
-    {
-        if (std::find(allowed.begin(), allowed.end(), run.status) == allowed.end())
-            report.push_back(step + ": status " + std::to_string(run.status) + ": " + run.err);
-    }
-
     fs::path input_;
     TempDir dir_;
 };
@@ -76,7 +68,8 @@ TEST_P(Word97Document, ConvertedFilledAndPastedWithoutFaults)
     fs::copy_file(kExamples / "lot_bookmarks" / "lot_bookmarks.txt", dir_ / "lot.txt");
     const auto round_trip = testing_support::RunBounded(fs::path(FILL_BIN_DIR) / "fill-lot-bookmarks",
                                                         {(dir_ / "lot.txt").string()}, dir_.path(), kProgramLimitSeconds);
-    CheckRun("round trip", round_trip, {0}, report);
+    if (round_trip.status != 0)
+        report.push_back("round trip: status " + std::to_string(round_trip.status) + ": " + round_trip.err);
     const fs::path conversion = KeptConversion();
     if (conversion.empty() || !fs::exists(conversion)) {
         ADD_FAILURE() << GetParam() << ": no conversion was kept: " << round_trip.err;
@@ -92,25 +85,8 @@ TEST_P(Word97Document, ConvertedFilledAndPastedWithoutFaults)
         report.push_back("round trip: nothing written");
 
     // Pasted whole as the lot template for every lot after the first of the example's three.
-    const fs::path bin = dir_ / "bin";
-    fs::create_directory(bin);
-    fs::copy_file(fs::path(FILL_BIN_DIR) / "fill-refined-lots", bin / "fill-refined-lots");
-    fs::copy_file(input_, bin / std::string(fill::table_blocks::kLotTemplateDocument));
-    fs::copy_file(kExamples / "refined_lots" / "refined_lots.doc", dir_ / "kpt.doc");
-    fs::copy_file(kExamples / "refined_lots" / "refined_lots.txt", dir_ / "kpt.txt");
-    const auto pasted = testing_support::RunBounded(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
-                                                    kProgramLimitSeconds);
-    // A lot template without the lot's tables makes sections fail (status 1), and the kind read
-    // between sections, outside every guard, may then meet a record line (status 2).
-    const bool escaped_kind_read = pasted.status == 2 && pasted.err.find("is not a kind digit") != std::string::npos;
-    if (!escaped_kind_read)
-        CheckRun("lot template", pasted, {0, 1}, report);
-    static const corpus_testing::Baseline plan = corpus_testing::BaselineOf(kExamples / "refined_lots" / "refined_lots.doc");
-    if (fs::exists(dir_ / "kpt.filled.docx"))
-        for (const auto& fault : NewFaults(dir_ / "kpt.filled.docx", {converted, plan}))
-            report.push_back("lot template: " + fault);
-    else
-        report.push_back("lot template: nothing written");
+    const auto pasted = corpus_testing::PastedAsLotTemplate(input_, dir_.path(), {converted}, kProgramLimitSeconds);
+    report.insert(report.end(), pasted.begin(), pasted.end());
 
     for (const auto& line : report)
         ADD_FAILURE() << GetParam() << ": " << line;

@@ -2,14 +2,13 @@
 // program that finds nothing to fill, edited by every table and bookmark operation of the
 // engine, and pasted whole as fill-refined-lots' lot template. Each output must hold no fault
 // that its inputs did not already have. One test per document, so that ctest spreads them.
-#include "support/bounded_run.h"
-#include "corpus/engine_operations.h"
 #include "corpus/corpus_files.h"
+#include "corpus/engine_operations.h"
+#include "corpus/lot_template_paste.h"
 #include "corpus/output_faults.h"
+#include "support/bounded_run.h"
 #include "support/package_checks.h"
 #include "support/test_support.h"
-
-#include "recipes/table_blocks/table_blocks.h"
 
 #include <engine/document.h>
 
@@ -112,36 +111,11 @@ protected:
     }
 
     // Step 3: the document as fill-refined-lots' lot template, pasted whole for every lot after
-    // the first of the example's three; the program must end by itself, with status 0 or 1, or 2
-    // for the escaped kind read below, and write what it filled.
+    // the first of the example's three.
     void PastedAsLotTemplate(std::vector<std::string>& report)
     {
-        const fs::path bin = dir_ / "bin";
-        fs::create_directory(bin);
-        fs::copy_file(fs::path(FILL_BIN_DIR) / "fill-refined-lots", bin / "fill-refined-lots");
-        fs::copy_file(input_, bin / std::string(fill::table_blocks::kLotTemplateDocument));
-        fs::copy_file(kExamples / "refined_lots" / "refined_lots.doc", dir_ / "kpt.doc");
-        fs::copy_file(kExamples / "refined_lots" / "refined_lots.txt", dir_ / "kpt.txt");
-        const auto run = testing_support::RunBounded(bin / "fill-refined-lots", {(dir_ / "kpt.txt").string()}, dir_.path(),
-                                                   kProgramLimitSeconds);
-        if (run.status == testing_support::kKilledStatus) {
-            report.push_back("lot template: fill-refined-lots did not end within " + std::to_string(kProgramLimitSeconds) +
-                             " s and was killed");
-            return;
-        }
-        // A lot template without the lot's tables leaves a record line current when its section
-        // fails; the kind read between sections, outside every guard, then meets that line and
-        // its error escapes the job (status 2), as for any line without a kind digit there.
-        const bool escaped_kind_read = run.status == 2 && run.err.find("is not a kind digit") != std::string::npos;
-        if (run.status != 0 && run.status != 1 && !escaped_kind_read)
-            report.push_back("lot template: fill-refined-lots ended with status " + std::to_string(run.status) + ": " + run.err);
-        const fs::path output = dir_ / "kpt.filled.docx";
-        if (!fs::exists(output)) {
-            report.push_back("lot template: nothing written");
-            return;
-        }
-        static const Baseline plan = corpus_testing::BaselineOf(kExamples / "refined_lots" / "refined_lots.doc");
-        Report("lot template", NewFaults(output, {baseline_, plan}), report);
+        const auto faults = corpus_testing::PastedAsLotTemplate(input_, dir_.path(), {baseline_}, kProgramLimitSeconds);
+        report.insert(report.end(), faults.begin(), faults.end());
     }
 
     TempDir dir_;
