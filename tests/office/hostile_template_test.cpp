@@ -5,6 +5,7 @@
 // output is still written.
 #include "support/bounded_run.h"
 #include "support/package_checks.h"
+#include "support/package_writing.h"
 #include "support/test_support.h"
 
 #include "runtime/office/office_converter.h"
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -105,14 +105,7 @@ void WriteHostileTemplate(const fs::path& file, int port)
                             R"(<Relationship Id="rIdVml" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target=")" +
                             base + R"(/vml.png" TargetMode="External"/>)");
     }
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
-    }
-    ASSERT_EQ(zip_close(archive), 0);
+    testing_support::WritePackage(file, entries);
 }
 
 TEST(HostileTemplate, LibreOfficeFetchesNothingAndTheOutputsAreWritten)

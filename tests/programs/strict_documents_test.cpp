@@ -3,6 +3,7 @@
 #include "support/bounded_run.h"
 #include "support/ooxml_validator.h"
 #include "support/package_checks.h"
+#include "support/package_writing.h"
 #include "support/strict_copy.h"
 #include "support/test_support.h"
 
@@ -11,7 +12,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <sstream>
 #include <stdexcept>
@@ -24,26 +24,6 @@ using ::testing::Not;
 using ::testing::HasSubstr;
 
 const fs::path kExamples = fs::path(FILL_SOURCE_DIR) / "examples";
-
-void WritePackage(const fs::path& file, const PackageEntries& entries)
-{
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("cannot create " + file.string());
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            throw std::runtime_error("cannot add " + name + " to " + file.string());
-        }
-    }
-    if (zip_close(archive) < 0) {
-        zip_discard(archive);
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
 
 // The document copied to `to`, in Strict form when `strict`.
 void Place(const fs::path& from, const fs::path& to, bool strict)

@@ -3,9 +3,8 @@
 // comment, a picture and a hyperlink, each in its own part or relationship, placed by the
 // tests inside the tables the programs copy.
 #include "support/body_xml.h"
+#include "support/package_writing.h"
 #include "support/test_support.h"
-
-#include <zip.h>
 
 #include <stdexcept>
 #include <string>
@@ -103,22 +102,7 @@ inline void WriteAnnotatedDocument(const fs::path& file, std::string_view body_x
         {"word/media/dot.png", png},
     };
 
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        throw std::runtime_error("cannot create " + file.string());
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            throw std::runtime_error("cannot add " + name + " to " + file.string());
-        }
-    }
-    if (zip_close(archive) < 0) {
-        zip_discard(archive);
-        throw std::runtime_error("cannot write " + file.string());
-    }
+    WritePackage(file, entries);
 }
 
 } // namespace testing_support
