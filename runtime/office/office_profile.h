@@ -8,8 +8,8 @@ namespace fill {
 
 // Writes the profile's settings under `profile` (its user/registrymodifications.xcu): macros
 // never run (the highest security level, and their execution off), links and fields are never
-// updated, links from documents outside the trusted locations (there are none) are blocked, and
-// Java is off. Throws ConversionError naming `what` when the file cannot be written.
+// updated, links from documents outside the trusted locations (there are none) are blocked,
+// Java is off, and http, https and ftp go to a proxy at 127.0.0.1:9, which fetches nothing. Throws ConversionError naming `what` when the file cannot be written.
 void WriteOfficeProfile(const std::filesystem::path& profile, const std::string& what);
 
 } // namespace fill
