@@ -326,7 +326,10 @@ ZipSourceHandle BuildArchive(const std::vector<PackageEntry>& entries, const Sto
     auto failed = [&] { return Error(Tr("{1}: cannot be written: {2}", name, zip_strerror(archive.get()))); };
     for (const PackageEntry* entry : order) {
         if (entry->directory) {
-            if (zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8) < 0) throw failed();
+            // A folder holds nothing: stored, as zip tools write folders, it takes no deflater.
+            const zip_int64_t index = zip_dir_add(archive.get(), entry->name.c_str(), ZIP_FL_ENC_UTF_8);
+            if (index < 0 || zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)
+                throw failed();
             continue;
         }
         zip_source_t* source = nullptr;

@@ -78,6 +78,30 @@ TEST(PackageWriting, EntriesNoFillTouchedAreCopiedAsStored) {
     EXPECT_EQ(EntryOf(ReadZip(dir / "out.docx"), "[Content_Types].xml"), entries[0].stored);
 }
 
+// A folder entry comes back under its name, empty and stored, and takes no deflater.
+TEST(PackageWriting, AFolderIsWrittenBackEmptyAndStored) {
+    TempDir dir;
+    std::vector<raw_zip::Entry> entries = raw_zip::MinimalPackage(P("text"));
+    entries.insert(entries.begin() + 1, raw_zip::Stored("word/", ""));
+    raw_zip::Write(dir / "in.docx", entries);
+    Document::Load(dir / "in.docx")->Save(dir / "out.docx");
+
+    int error = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(ZipFileName(dir / "out.docx").c_str(), ZIP_RDONLY, &error),
+                                                           &zip_discard);
+    ASSERT_TRUE(archive);
+    zip_stat_t folder;
+    ASSERT_EQ(zip_stat(archive.get(), "word/", 0, &folder), 0);
+    EXPECT_EQ(folder.comp_method, ZIP_CM_STORE);
+    EXPECT_EQ(folder.size, 0u);
+    EXPECT_EQ(folder.comp_size, 0u);
+    // The entry stored uncompressed beside it is deflated still.
+    zip_stat_t types;
+    ASSERT_EQ(zip_stat(archive.get(), "[Content_Types].xml", 0, &types), 0);
+    EXPECT_EQ(types.comp_method, ZIP_CM_DEFLATE);
+    EXPECT_EQ(Document::Load(dir / "out.docx")->Outline(), Document::Load(dir / "in.docx")->Outline());
+}
+
 // A part of several megabytes (many pieces of serialized text) is serialized,
 // compressed and written whole, as the tree says.
 TEST(PackageWriting, ALargePartIsWrittenWhole) {
