@@ -83,7 +83,8 @@ private:
 // makes it fetch anything: a new network namespace (in a user namespace of its own where the
 // program is not root, the user mapped to itself). What the child needs is made before the fork;
 // Enter makes only system calls. Where the system allows no such namespace the child runs as it
-// is, and the profile's settings are what keep LibreOffice off the network.
+// is, and the profile's settings, with the look into legacy templates before they are
+// converted, are what keep LibreOffice off the network.
 class NetworkIsolation {
 public:
     NetworkIsolation()
@@ -118,6 +119,23 @@ private:
     std::string gid_map_;
 };
 
+bool OfficeRunsOffline()
+{
+    static const bool offline = [] {
+        const NetworkIsolation isolation;
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(isolation.Enter() ? 0 : 1);
+        if (child < 0)
+            return false;
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return offline;
+}
+
 RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& log, std::chrono::seconds limit,
                      const std::string& what)
 {
@@ -131,12 +149,15 @@ RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& 
         throw ConversionError(messages::Tr("{1}: cannot prepare LibreOffice's run: {2}", what, std::strerror(errno)));
 
     const NetworkIsolation isolation;
+    const bool offline = OfficeRunsOffline();
     InterruptForwarding forwarding;
     g_interrupting_signal = 0;
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
-        isolation.Enter();
+        // Where the checks before the run counted on it, a child left on the network ends here.
+        if (!isolation.Enter() && offline)
+            _exit(127);
         dup2(null_fd, STDIN_FILENO);
         dup2(log_fd, STDOUT_FILENO);
         dup2(log_fd, STDERR_FILENO);

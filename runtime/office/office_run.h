@@ -23,6 +23,10 @@ std::string LibreOfficeMissing(const std::string& what);
 // the conversions are kept.
 std::string ConversionHelp();
 
+// Whether LibreOffice runs here with no network at all: on Linux where the system lets a
+// process make a network namespace of its own; never on Windows. Asked once a process.
+bool OfficeRunsOffline();
+
 enum class RunEnd { Exited, TimedOut, Interrupted, NotStarted };
 
 struct RunResult {
@@ -32,7 +36,8 @@ struct RunResult {
 
 // Runs `arguments` (the executable first) with no input and its output in `log`, as a process
 // tree of its own that is killed whole when `limit` passes or the program is interrupted, and
-// once the run ends. Throws ConversionError naming `what` when it cannot be set up.
+// once the run ends; where OfficeRunsOffline holds, without a network (a child that cannot be
+// cut off is not started). Throws ConversionError naming `what` when it cannot be set up.
 RunResult RunBounded(const std::vector<std::string>& arguments, const std::filesystem::path& log,
                      std::chrono::seconds limit, const std::string& what);
 

@@ -164,6 +164,8 @@ RunResult RunBounded(const std::vector<std::string>& arguments, const fs::path& 
     return result;
 }
 
+bool OfficeRunsOffline() { return false; }
+
 void EndAsInterrupted() { std::_Exit(2); }
 
 } // namespace fill

@@ -1,5 +1,6 @@
 #include "runtime/office/template_cache.h"
 
+#include "runtime/office/outside_references.h"
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
@@ -92,6 +93,8 @@ fs::path TemplateCache::ConvertAside(const fs::path& legacy)
         scratch_ = std::make_unique<PrivateFolder>("fill-templates-");
     const fs::path converted = scratch_->path() / (std::to_string(conversions_) + ".docx");
     ++conversions_;
+    if (converter_.Available())
+        RefuseOutsideReferences(legacy);
     converter_.Convert(legacy, kOfficeOpenXml, converted);
     if (check_)
         check_(converted, legacy);

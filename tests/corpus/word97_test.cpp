@@ -1,5 +1,6 @@
 // Word 97-2003 documents nobody here wrote (../shared/corpus/word97, saved by Word) through the
-// legacy path: LibreOffice's conversion, mended and checked, then the engine. Each is filled by
+// legacy path: looked into for links to other computers (finding none), LibreOffice's
+// conversion, mended and checked, then the engine. Each is filled by
 // a program that finds none of its bookmarks, and pasted whole as fill-refined-lots' lot
 // template; the conversion the programs keep must hold nothing Word would repair, and each
 // output nothing that conversion did not already have. The conversions are kept in one cache
@@ -11,7 +12,9 @@
 #include "support/package_checks.h"
 #include "support/test_support.h"
 
+#include "runtime/office/compound_file.h"
 #include "runtime/office/office_run.h"
+#include "runtime/office/outside_references.h"
 #include "runtime/office/template_cache.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,16 @@ protected:
 TEST_P(Word97Document, ConvertedFilledAndPastedWithoutFaults)
 {
     std::vector<std::string> report;
+
+    // Where the system cannot keep LibreOffice off the network, it would still be converted: it
+    // can be looked into, and the paths Word keeps as notes (printer, template, earlier saves,
+    // where a picture came from) are no links.
+    try {
+        for (const auto& reference : fill::OutsideReferences(testing_support::ReadBytes(input_)))
+            report.push_back("taken for a link to another computer: " + reference);
+    } catch (const fill::CompoundFileError& error) {
+        report.push_back(std::string("cannot be looked into for links: ") + error.what());
+    }
 
     // Round trip: fill-lot-bookmarks finds none of its bookmarks in it.
     fs::copy_file(input_, dir_ / "lot.doc");

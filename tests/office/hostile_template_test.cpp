@@ -1,14 +1,15 @@
 // Templates from outside that would make LibreOffice fetch: a picture linked to an address, a
 // VML picture linked the same way, and fields that include a picture and a text by URL. While a
 // server on the loopback address counts requests, the template is filled with --pdf and --doc,
-// and saved as Word 97-2003 and filled through the legacy path: no request may arrive, and every
-// output is still written.
+// and saved as Word 97-2003, converted by LibreOffice with the programs' profile alone and
+// filled through the legacy path: no request may arrive, and every output is still written.
 #include "support/bounded_run.h"
 #include "support/package_checks.h"
 #include "support/package_writing.h"
 #include "support/test_support.h"
 
 #include "runtime/office/office_converter.h"
+#include "runtime/office/office_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -127,16 +128,22 @@ TEST(HostileTemplate, LibreOfficeFetchesNothingAndTheOutputsAreWritten)
         EXPECT_TRUE(fs::exists(dir / "plain" / output)) << output;
     EXPECT_EQ(server.Connections(), 0) << "LibreOffice fetched while converting the filled copy";
 
-    // Where the system allows no network namespace of its own, the profile's settings alone keep
-    // LibreOffice off the network, and they do not keep its Word 97-2003 import from fetching.
-    const bool isolated = testing_support::RunCommandLine("unshare -n true || unshare -rn true", dir.path()).status == 0;
-    if (!isolated)
-        GTEST_SKIP() << "no network namespace can be made here: the legacy path is not checked";
-
-    // Saved as Word 97-2003 (by the programs' own converter), then filled through the legacy path.
+    // Saved as Word 97-2003 (by the programs' own converter): LibreOffice's import of it, with
+    // the programs' profile and on the network as it would be where the system allows no
+    // network namespace, fetches nothing.
     fs::create_directory(dir / "legacy");
     fill::OfficeConverter().Convert(dir / "plain" / "lot.doc", fill::kWord97, dir / "legacy" / "lot.doc");
     ASSERT_TRUE(fill::IsLegacyWordFile(dir / "legacy" / "lot.doc"));
+    fill::WriteOfficeProfile(dir / "profile", "the test's run");
+    const auto direct = testing_support::RunBounded(
+        *fill::OfficeConverter().Executable(),
+        {"-env:UserInstallation=file://" + (dir / "profile").string(), "--headless", "--norestore", "--convert-to", "docx",
+         "--outdir", (dir / "direct").string(), (dir / "legacy" / "lot.doc").string()},
+        dir.path());
+    EXPECT_TRUE(fs::exists(dir / "direct" / "lot.docx")) << direct.err;
+    EXPECT_EQ(server.Connections(), 0) << "LibreOffice's Word 97-2003 import fetched with the profile's settings alone";
+
+    // Filled through the legacy path.
     fs::copy_file(kExamples / "single_table" / "single_table.txt", dir / "legacy" / "lot.txt");
     const auto legacy = testing_support::RunBounded(program, {"--pdf", (dir / "legacy" / "lot.txt").string()}, dir.path());
     EXPECT_EQ(legacy.status, 0) << legacy.err;

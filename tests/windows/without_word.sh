@@ -135,6 +135,22 @@ echo "legacy-without-libreoffice: status $status"
 # conversion): the fill is the Linux program's fill of that template.
 app_paths='HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\soffice.exe'
 bash "$here/scripts/wine-run.sh" "$prefix" reg add "$app_paths" /ve /d "Z:${standin//\//\\}" /f >/dev/null
+# Nothing keeps LibreOffice off the network here, so a legacy template linking to a share is
+# refused before any conversion, naming the link; the stand-in would have converted it.
+printf '{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE "\\\\\\\\fileserver\\\\share\\\\plan.png" \\\\d}}}' >"$legacy_dir/linked.doc"
+cp "$here/examples/single_table/single_table.txt" "$legacy_dir/linked.txt"
+STANDIN_DOCUMENT="Z:${here//\//\\}\\examples\\single_table\\single_table.doc" LANGUAGE=en \
+    bash "$here/scripts/wine-run.sh" "$prefix" "$windows_bin/fill-single-table.exe" "Z:${legacy_dir//\//\\}\\linked.txt" \
+    >"$work/windows.out" 2>"$work/windows.err"
+status=$?
+[ "$status" = 2 ] || fail "legacy-linking-to-a-share: status $status"
+grep -qF 'the template links to \\fileserver\share\plan.png, which LibreOffice could reach' "$work/windows.err" ||
+    fail "legacy-linking-to-a-share: $(cat "$work/windows.err")"
+[ ! -e "$legacy_dir/linked.filled.docx" ] || fail "legacy-linking-to-a-share: a filled copy was written"
+echo "legacy-linking-to-a-share: status $status"
+
+# The template the stand-in converts: rich text this run's own, with nothing linked.
+printf '{\\rtf1 a Word 97-2003 template, %s}' "$work" >"$legacy_dir/single_table.doc"
 # The user's profile in Cyrillic letters, where the conversions are kept: Wine takes
 # %LOCALAPPDATA% from the registry's session environment.
 profile="$work/Пользователи/Иванов/AppData/Local"
