@@ -1,5 +1,7 @@
 #include "runtime/office/compound_file.h"
 
+#include "runtime/office/byte_fields.h"
+
 #include <array>
 #include <cstring>
 
@@ -13,22 +15,6 @@ constexpr std::uint32_t kLastRegularSector = 0xFFFFFFFA;
 constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
 constexpr unsigned char kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-
-std::uint32_t Le32(std::string_view bytes, std::size_t at)
-{
-    if (at > bytes.size() || bytes.size() - at < 4)
-        throw CompoundFileError("a compound file's field lies past its end");
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-std::uint16_t Le16(std::string_view bytes, std::size_t at)
-{
-    if (at > bytes.size() || bytes.size() - at < 2)
-        throw CompoundFileError("a compound file's field lies past its end");
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
 
 class Reader {
 public:

@@ -1,5 +1,7 @@
 #include "runtime/office/legacy_text.h"
 
+#include "runtime/office/byte_fields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -7,22 +9,6 @@
 namespace fill {
 
 namespace {
-
-std::uint32_t Le32(std::string_view bytes, std::size_t at)
-{
-    if (at > bytes.size() || bytes.size() - at < 4)
-        throw CompoundFileError("a Word 97-2003 document's field lies past its stream");
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-std::uint16_t Le16(std::string_view bytes, std::size_t at)
-{
-    if (at > bytes.size() || bytes.size() - at < 2)
-        throw CompoundFileError("a Word 97-2003 document's field lies past its stream");
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
 
 std::string_view Part(std::string_view bytes, std::uint64_t at, std::uint64_t size)
 {

@@ -1,5 +1,7 @@
 #include "runtime/office/linked_pictures.h"
 
+#include "runtime/office/byte_fields.h"
+
 #include <cstdint>
 #include <map>
 
@@ -16,18 +18,6 @@ struct PictureProperties {
     std::uint16_t flags;
 };
 constexpr PictureProperties kPictures[] = {{0x0105, 0x0106}, {0x0187, 0x0188}, {0x01C6, 0x01C7}};
-
-std::uint32_t Le32(std::string_view bytes, std::size_t at)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-std::uint16_t Le16(std::string_view bytes, std::size_t at)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
 
 bool IsPropertyTableType(std::uint16_t type)
 {
