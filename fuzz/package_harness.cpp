@@ -6,49 +6,11 @@
 #include "fuzz/scratch_folder.h"
 #include "fuzz/structural_oracle.h"
 
-#include "runtime/office/package_checks.h"
-
 #include <engine/document.h>
 
-#include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace fuzzing::package {
-
-namespace {
-
-fill::PackageEntries Sorted(fill::PackageEntries entries)
-{
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-// The faults the saved copy has and the input had not. Where the engine wrote back every entry
-// as it was (in whatever order), the two hold the same findings and nothing is checked.
-std::vector<std::string> NewFaults(const std::string& input, const std::string& saved)
-{
-    fill::PackageEntries before;
-    try {
-        before = fill::ReadPackageEntries(input, "the input");
-    } catch (const std::runtime_error&) {
-        // A zip the engine reads and the checks' reader does not: nothing to compare with.
-        return {};
-    }
-    fill::PackageEntries after;
-    try {
-        after = fill::ReadPackageEntries(saved, "the saved copy");
-    } catch (const std::runtime_error& error) {
-        return {error.what()};
-    }
-    before = Sorted(std::move(before));
-    after = Sorted(std::move(after));
-    if (before == after)
-        return {};
-    return fill::NewFindings(fill::StructuralFindings(before), fill::StructuralFindings(after));
-}
-
-} // namespace
 
 void FuzzOne(const std::uint8_t* data, std::size_t size)
 {
@@ -68,7 +30,7 @@ void FuzzOne(const std::uint8_t* data, std::size_t size)
     } catch (const engine::Error& error) {
         Fault("a loaded package cannot be saved", error.what());
     }
-    FaultOnFindings("the saved copy of a loaded package", NewFaults(input, saved));
+    FaultOnFindings("the saved copy of a loaded package", SavedCopyFindings(input, saved));
     std::unique_ptr<engine::Document> again;
     try {
         again = engine::Document::FromBytes(std::move(saved), "package-saved.docx");

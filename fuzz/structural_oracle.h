@@ -1,6 +1,6 @@
 #pragma once
 // The structural package checks (runtime/office/package_checks.h) as the fuzzers' oracle: a
-// saved document must not have gained a fault over the templates it was made from.
+// saved document must not have gained a fault over the templates or the package it was made from.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,12 @@ public:
 private:
     std::vector<std::string> template_findings_;
 };
+
+// The findings of a package's saved copy that the package did not have, counting repeats:
+// none where the copy holds the package's files as they were (in any order, its folders, which
+// the checks never read, aside) or where the package is no zip the checks read; one finding
+// when the copy is none.
+std::vector<std::string> SavedCopyFindings(const std::string& package, const std::string& saved);
 
 // Aborts with every finding on standard error when there is any: a fault like a crash.
 void FaultOnFindings(const char* what, const std::vector<std::string>& findings);
