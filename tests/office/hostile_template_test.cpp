@@ -109,6 +109,27 @@ void WriteHostileTemplate(const fs::path& file, int port)
     testing_support::WritePackage(file, entries);
 }
 
+// A system that lets no process make a network namespace, as some containers and distributions
+// are: a user namespace of the test's own with its limit of network namespaces at 0.
+bool NamespacesCanBeForbidden(const fs::path& scratch)
+{
+    return testing_support::RunCommandLine(
+               "unshare -Ur sh -c 'echo 0 >/proc/sys/user/max_net_namespaces && ! unshare -rn true 2>/dev/null'", scratch)
+               .status == 0;
+}
+
+// Runs the program there, with its conversions kept in `cache`.
+testing_support::ProgramRun RunWithoutNamespaces(const fs::path& program, const std::vector<std::string>& arguments,
+                                                 const fs::path& cache, const fs::path& scratch)
+{
+    std::string command = "timeout -s KILL 300 env XDG_CACHE_HOME='" + cache.string() +
+                          "' unshare -Ur sh -c 'echo 0 >/proc/sys/user/max_net_namespaces && exec \"$0\" \"$@\"' '" +
+                          program.string() + "'";
+    for (const std::string& argument : arguments)
+        command += " '" + argument + "'";
+    return testing_support::RunCommandLine(command, scratch);
+}
+
 TEST(HostileTemplate, LibreOfficeFetchesNothingAndTheOutputsAreWritten)
 {
     if (!fill::OfficeConverter().Available())
@@ -150,6 +171,38 @@ TEST(HostileTemplate, LibreOfficeFetchesNothingAndTheOutputsAreWritten)
     for (const char* output : {"lot.filled.docx", "lot.filled.pdf"})
         EXPECT_TRUE(fs::exists(dir / "legacy" / output)) << output;
     EXPECT_EQ(server.Connections(), 0) << "LibreOffice fetched while converting or filling the legacy template";
+
+    // Where no network namespace can be made: its links go to the profile's proxy, so it is
+    // converted, and still nothing is fetched.
+    if (!NamespacesCanBeForbidden(dir.path()))
+        GTEST_SKIP() << "no user namespace can be made here to forbid network namespaces in";
+    fs::remove(dir / "legacy" / "lot.filled.docx");
+    const auto unisolated =
+        RunWithoutNamespaces(program, {(dir / "legacy" / "lot.txt").string()}, dir / "unisolated-cache", dir.path());
+    EXPECT_EQ(unisolated.status, 0) << unisolated.err;
+    EXPECT_TRUE(fs::exists(dir / "legacy" / "lot.filled.docx"));
+    EXPECT_EQ(server.Connections(), 0) << "LibreOffice fetched on the network, with the profile alone";
+}
+
+// Where no network namespace can be made, a legacy template linking to a share is refused
+// before LibreOffice reads it, naming the link, and nothing is written.
+TEST(HostileTemplate, WithoutANetworkOfItsOwnALinkToAShareIsRefused)
+{
+    if (!fill::OfficeConverter().Available())
+        GTEST_SKIP() << "LibreOffice is not installed (scripts/test.sh installs libreoffice-writer-nogui)";
+    TempDir dir;
+    if (!NamespacesCanBeForbidden(dir.path()))
+        GTEST_SKIP() << "no user namespace can be made here to forbid network namespaces in";
+    fs::copy_file(fs::path(FILL_SOURCE_DIR) / "tests" / "fixtures" / "legacy-links" / "picture-on-a-share.doc", dir / "lot.doc");
+    fs::copy_file(kExamples / "single_table" / "single_table.txt", dir / "lot.txt");
+    const auto run = RunWithoutNamespaces(fs::path(FILL_BIN_DIR) / "fill-single-table", {(dir / "lot.txt").string()},
+                                          dir / "cache", dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the template links to file://fileserver/share/plan.png, which LibreOffice could reach"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir / "lot.filled.docx"));
+    EXPECT_FALSE(fs::exists(dir / "cache" / "cadastre-fill" / "templates"));
 }
 
 } // namespace
