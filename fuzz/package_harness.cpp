@@ -9,15 +9,16 @@
 #include <engine/document.h>
 
 #include <string>
+#include <string_view>
 
 namespace fuzzing::package {
 
 void FuzzOne(const std::uint8_t* data, std::size_t size)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<engine::Document> document;
     try {
-        document = engine::Document::FromBytes(input, "package.docx");
+        document = engine::Document::FromBytes(std::string(input), "package.docx");
     } catch (const engine::LoadError&) {
         return;
     }

@@ -66,7 +66,7 @@ std::vector<std::string> StructuralOracle::NewFindings(const std::string& saved)
     return fill::NewFindings(template_findings_, fill::StructuralFindings(entries));
 }
 
-std::vector<std::string> SavedCopyFindings(const std::string& package, const std::string& saved)
+std::vector<std::string> SavedCopyFindings(std::string_view package, std::string_view saved)
 {
     // Most saved copies copy every entry as stored, which is seen without inflating either zip.
     if (SameStoredFiles(package, saved))

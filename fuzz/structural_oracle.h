@@ -2,6 +2,7 @@
 // The structural package checks (runtime/office/package_checks.h) as the fuzzers' oracle: a
 // saved document must not have gained a fault over the templates or the package it was made from.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fuzzing {
@@ -24,7 +25,7 @@ private:
 // none where the copy holds the package's files as they were (in any order, its folders, which
 // the checks never read, aside) or where the package is no zip the checks read; one finding
 // when the copy is none.
-std::vector<std::string> SavedCopyFindings(const std::string& package, const std::string& saved);
+std::vector<std::string> SavedCopyFindings(std::string_view package, std::string_view saved);
 
 // Aborts with every finding on standard error when there is any: a fault like a crash.
 void FaultOnFindings(const char* what, const std::vector<std::string>& findings);

@@ -383,7 +383,7 @@ PackageEntries ReadPackageEntries(const std::filesystem::path& file)
     return ReadPackageEntries(zip_bytes, PathToUtf8(file));
 }
 
-PackageEntries ReadPackageEntries(const std::string& zip_bytes, std::string_view name)
+PackageEntries ReadPackageEntries(std::string_view zip_bytes, std::string_view name)
 {
     zip_error_t error;
     zip_error_init(&error);

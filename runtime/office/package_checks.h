@@ -20,7 +20,7 @@ using PackageEntries = std::vector<std::pair<std::string, std::string>>;
 PackageEntries ReadPackageEntries(const std::filesystem::path& file);
 // Every entry of the zip held in zip_bytes, in order; throws std::runtime_error starting with
 // `name` when the bytes are no zip or an entry cannot be read.
-PackageEntries ReadPackageEntries(const std::string& zip_bytes, std::string_view name);
+PackageEntries ReadPackageEntries(std::string_view zip_bytes, std::string_view name);
 
 // One line per fault in the package, each starting with the part it is in; empty for a sound
 // package. A part that does not parse is one finding and is not looked into further.

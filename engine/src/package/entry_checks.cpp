@@ -2,6 +2,7 @@
 
 #include "xml/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -43,8 +44,9 @@ std::string Narrowed(std::string_view xml) {
 EntryNameFault EntryNameProblem(std::string_view name) {
     if (name.empty()) return EntryNameFault::Empty;
     // A zip writes names as UTF-8 (libzip refuses any other bytes), so another name could be
-    // loaded but never saved.
-    if (EncodeUtf8(DecodeUtf8(name)) != name) return EntryNameFault::NotUtf8;
+    // loaded but never saved. ASCII, as most names are, is UTF-8 as it stands.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80; });
+    if (!ascii && EncodeUtf8(DecodeUtf8(name)) != name) return EntryNameFault::NotUtf8;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F) return EntryNameFault::ControlCharacter;
     if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return EntryNameFault::EscapesPackage;

@@ -169,6 +169,16 @@ struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// This thread's decompressor, made once and kept: one call leaves nothing in it for the next,
+// and making one for every entry took about a quarter of inflating them. Throws
+// std::bad_alloc when none can be made.
+libdeflate_decompressor* Decompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor;
+    if (!decompressor) decompressor.reset(libdeflate_alloc_decompressor());
+    if (!decompressor) throw std::bad_alloc();
+    return decompressor.get();
+}
+
 // Inflates a deflated entry in one call, straight into room of the size its header declares,
 // when that size is one a document part can have: within the limits and at most kMaxRatio times
 // the bytes stored. False, with nothing kept, when the header does not allow it or the data does
@@ -182,12 +192,11 @@ bool InflateWhole(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, st
     if (!entry) return false;
     std::unique_ptr<char[]> in(new char[static_cast<size_t>(stored)]);
     if (zip_fread(entry.get(), in.get(), stored) != static_cast<zip_int64_t>(stored)) return false;
-    std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
-    if (!decompressor) throw std::bad_alloc();
+    libdeflate_decompressor* decompressor = Decompressor();
     char* room = output.Room(size);
     if (!room) return false;
     size_t produced = 0;
-    const libdeflate_result result = libdeflate_deflate_decompress(decompressor.get(), in.get(), static_cast<size_t>(stored), room,
+    const libdeflate_result result = libdeflate_deflate_decompress(decompressor, in.get(), static_cast<size_t>(stored), room,
                                                                    static_cast<size_t>(size), &produced);
     if (result != LIBDEFLATE_SUCCESS || produced != size) {
         output.Discard();

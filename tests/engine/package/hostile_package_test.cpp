@@ -241,11 +241,14 @@ TEST_F(HostilePackageTest, MalformedPackagesAreRefusedNamingTheEntry) {
 
 // A deflated part is inflated in one call into room of the size its header declares. A header
 // declaring another size, or bytes that do not inflate, are read as they always were: the part
-// whole, or the entry refused as damaged.
+// whole, or the entry refused as damaged; the part after it is inflated in one call as ever
+// (its checksum checked).
 TEST_F(HostilePackageTest, ADeclaredSizeOtherThanTheTrueOneChangesNothing) {
+    const std::string styles = "<w:styles>" + std::string(3000, ' ') + "</w:styles>";
     for (const std::int64_t off_by : {-1, 1, -200, 5000}) {
         auto entries = raw_zip::MinimalPackage(P("declared"));
         entries[1].size = static_cast<std::uint64_t>(static_cast<std::int64_t>(entries[1].size) + off_by);
+        entries.push_back(raw_zip::Deflated("word/styles.xml", styles));
         raw_zip::Write(file_, entries);
         EXPECT_EQ(LoadMessage(file_), "loaded") << off_by;
         EXPECT_THAT(Document::Load(file_)->Outline(), ::testing::ElementsAre("P declared")) << off_by;

@@ -17,7 +17,7 @@ namespace {
 
 const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-// A package as Word writes it, with parts the engine never parses.
+// A package as Word writes it, with parts the engine never parses, one named beyond ASCII.
 Entries WordLikePackage() {
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     return {
@@ -44,6 +44,8 @@ Entries WordLikePackage() {
         {"word/header1.xml", std::string(kDeclaration) + R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:p/></w:hdr>)"},
         {"word/media/image1.png", png},
         {"customXml/item1.xml", "<root>  spaces kept\t</root>"},
+        // A name beyond ASCII, in UTF-8 as zips write names.
+        {"customXml/\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5.xml", "<root/>"},
     };
 }
 
