@@ -11,7 +11,7 @@ namespace {
 
 // Macros at the highest security and off, no script bound to a document's events (the one
 // allowed pattern matches no script address), the VBA code of Word, Excel and PowerPoint files
-// neither loaded nor made runnable, links and fields never updated, Java off, and every http,
+// neither loaded nor made runnable nor carried into what is written, links and fields never updated, Java off, and every http,
 // https and ftp address sent to a proxy on this computer's discard port, which fetches nothing:
 // what keeps a run on the network from fetching (a namespace keeps it off on Linux).
 constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -22,6 +22,7 @@ constexpr const char* kSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
 <item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="AllowedDocumentEventURLs" oor:op="fuse"><value><it>^$</it></value></prop></item>
 <item oor:path="/org.openoffice.Office.Writer/Filter/Import/VBA"><prop oor:name="Load" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Writer/Filter/Import/VBA"><prop oor:name="Executable" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Filter/Import/VBA"><prop oor:name="Save" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Calc/Filter/Import/VBA"><prop oor:name="Load" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Calc/Filter/Import/VBA"><prop oor:name="Executable" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Impress/Filter/Import/VBA"><prop oor:name="Load" oor:op="fuse"><value>false</value></prop></item>
