@@ -32,7 +32,7 @@ void BookmarkIndex::Reset(Node body) {
     built_ = false;
 }
 
-void BookmarkIndex::Build() {
+void BookmarkIndex::Scan() {
     by_name_.clear();
     ids_ = IdPool(1, 0x7FFFFFFF);
     std::vector<Node> starts;
@@ -50,12 +50,23 @@ void BookmarkIndex::Build() {
         auto end = ends.find(start.attribute("w:id").value());
         by_name_.emplace(FoldCase(name), Bookmark{name, start, end == ends.end() ? Node{} : end->second});
     }
-    built_ = true;
+    built_ = as_scanned_ = true;
+}
+
+BookmarkIndex BookmarkIndex::CopyFor(const XmlDocument& copy, Node body) const {
+    BookmarkIndex index;
+    index.Reset(body);
+    if (!built_ || !as_scanned_) return index;
+    index.built_ = index.as_scanned_ = true;
+    index.ids_ = ids_;
+    for (const auto& [key, bookmark] : by_name_)
+        index.by_name_.emplace(key, Bookmark{bookmark.name, copy.CopyOf(bookmark.start), copy.CopyOf(bookmark.end)});
+    return index;
 }
 
 const Bookmark* BookmarkIndex::Find(std::string_view name) {
     if (name.empty()) return nullptr;
-    if (!built_) Build();
+    Build();
     auto it = by_name_.find(FoldCase(name));
     return it == by_name_.end() ? nullptr : &it->second;
 }
@@ -69,12 +80,14 @@ std::vector<std::string> BookmarkIndex::Names() {
 }
 
 long BookmarkIndex::FreshId() {
-    if (!built_) Build();
+    Build();
+    as_scanned_ = false;
     return static_cast<long>(ids_.Fresh());
 }
 
 void BookmarkIndex::Remove(Node start) {
-    if (!built_) Build();
+    Build();
+    as_scanned_ = false;
     auto it = by_name_.find(FoldCase(start.attribute("w:name").value()));
     Node end;
     if (it != by_name_.end() && it->second.start == start) {

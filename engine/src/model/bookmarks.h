@@ -22,6 +22,12 @@ public:
     void Reset(Node body);
     // Forgets everything; the next query scans the document again.
     void Invalidate() { built_ = false; }
+    // Scans the document now when nothing is indexed yet.
+    void Build() { if (!built_) Scan(); }
+    // The index of a copy of this index's document made record for record (XmlDocument::Copy)
+    // whose body is `body`: what a scan of the copy would give, taken from this one when it was
+    // scanned and has had nothing removed or handed out since; else one that scans on first use.
+    BookmarkIndex CopyFor(const XmlDocument& copy, Node body) const;
 
     // The bookmark of that name (case-insensitive, the first one wins); null when absent.
     const Bookmark* Find(std::string_view name);
@@ -33,10 +39,11 @@ public:
     void Remove(Node start);
 
 private:
-    void Build();
+    void Scan();
 
     Node body_;
     bool built_ = false;
+    bool as_scanned_ = false;  // built, and nothing removed or handed out since
     IdPool ids_{1, 0x7FFFFFFF};
     std::unordered_map<std::string, Bookmark> by_name_;
 };

@@ -109,9 +109,12 @@ DocumentImpl::DocumentImpl(const DocumentImpl& source)
         copy.modified = part.modified;
     }
     StartOver();
+    // A main part as loaded holds the bookmarks its index was scanned from, at the same indices.
+    if (!source.main_modified_) bookmarks_ = source.bookmarks_.CopyFor(main_, body_);
 }
 
-std::unique_ptr<DocumentImpl> DocumentImpl::Clone() const {
+std::unique_ptr<DocumentImpl> DocumentImpl::Clone() {
+    if (!main_modified_) bookmarks_.Build();
     return std::unique_ptr<DocumentImpl>(new DocumentImpl(*this));
 }
 

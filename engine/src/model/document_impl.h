@@ -55,8 +55,9 @@ public:
     std::string SaveToBytes();
     // An independent copy as it stands: the package, the main part and the parsed parts with
     // their changes, the ids handed out; the selection at the story's start and no fragments
-    // kept for pasting, as after loading. Throws only std::bad_alloc.
-    std::unique_ptr<DocumentImpl> Clone() const;
+    // kept for pasting, as after loading. A document whose main part is as loaded has its
+    // bookmarks indexed first, the index the copies take. Throws only std::bad_alloc.
+    std::unique_ptr<DocumentImpl> Clone();
     std::string MainXml() const { return Serialize(main_); }
 
     // The main part's relationships and the package's content types, parsed on first use;

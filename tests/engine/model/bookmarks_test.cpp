@@ -1,4 +1,5 @@
-// Bookmarks: case-insensitive lookup, typing over one, typing at a collapsed one, InsertAfter.
+// Bookmarks: case-insensitive lookup, in clones too, typing over one, typing at a collapsed one,
+// InsertAfter.
 #include "engine/engine_test_util.h"
 
 #include <engine/document.h>
@@ -24,6 +25,36 @@ TEST(Bookmarks, ExistsComparesNamesAsWordDoes) {
     };
     for (const auto& [name, exists] : cases) EXPECT_EQ(document->BookmarkExists(name), exists) << name;
     EXPECT_EQ(document->BookmarkNames(), (std::vector<std::string>{"Mp", "Владелец"}));
+}
+
+// A clone takes the index of a document as loaded: its bookmarks are found in its own tree, and
+// the original's in the original's.
+TEST(Bookmarks, ACloneFindsItsBookmarksInItsOwnTree) {
+    auto original = Body(kBody);
+    auto clone = original->Clone();
+    clone->BookmarkInsertAfter("Mp", "+1");
+    clone->SelectBookmark("Владелец");
+    clone->Selection().TypeText(" Иванов");
+    original->BookmarkInsertAfter("mp", "+2");
+    EXPECT_EQ(clone->Outline(), (std::vector<std::string>{"P Lot old+1 m2", "P Owner: Иванов"}));
+    EXPECT_EQ(original->Outline(), (std::vector<std::string>{"P Lot old+2 m2", "P Owner:"}));
+}
+
+// Typed over, the first of two bookmarks of one name is gone; a clone then indexes the second,
+// as the document saved and loaded again does.
+TEST(Bookmarks, ACloneOfAnEditedDocumentIndexesItsBookmarksAsLoadingDoes) {
+    auto original = Body(R"(<w:p><w:bookmarkStart w:id="1" w:name="dup"/><w:r><w:t>first</w:t></w:r><w:bookmarkEnd w:id="1"/></w:p>)"
+                         R"(<w:p><w:bookmarkStart w:id="2" w:name="dup"/><w:r><w:t>second</w:t></w:r><w:bookmarkEnd w:id="2"/></w:p>)");
+    original->SelectBookmark("dup");
+    original->Selection().TypeText("typed");
+    auto clone = original->Clone();
+    auto reloaded = engine::Document::FromBytes(original->SaveToBytes(), "reloaded");
+    for (engine::Document* document : {clone.get(), reloaded.get()}) {
+        ASSERT_TRUE(document->BookmarkExists("dup"));
+        document->BookmarkInsertAfter("dup", "+");
+    }
+    EXPECT_EQ(clone->Outline(), (std::vector<std::string>{"P typed", "P second+"}));
+    EXPECT_EQ(reloaded->Outline(), clone->Outline());
 }
 
 TEST(Bookmarks, MissingBookmarkIsNamedInTheError) {
