@@ -1,6 +1,6 @@
 #include "clipboard/parts.h"
 
-#include "clipboard/part_names.h"
+#include "package/part_names.h"
 
 #include <engine/errors.h>
 

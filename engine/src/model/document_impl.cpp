@@ -2,6 +2,7 @@
 
 #include "model/id_pool.h"
 #include "model/navigation.h"
+#include "package/plain_document.h"
 #include "package/strict_package.h"
 #include "xml/parsed_part_checks.h"
 
@@ -61,6 +62,9 @@ DocumentImpl::DocumentImpl(Package package, std::string display_name)
     // Word reads a Strict document as Transitional: converted before anything is parsed, it is
     // one to every layer above.
     if (IsStrictPackage(package_, main_part_)) ConvertStrictPackage(package_, name_);
+    // Every copy written is a .docx: a macro-enabled or template package becomes a plain
+    // document, as Word makes it when it saves one so.
+    MakePlainDocument(package_, main_part_, name_);
     // Written back as stored while unchanged, so its text is needed only for the parse.
     std::string error;
     // The scanner gives the part's pages back as it reads them, for the tree to reuse.
@@ -169,13 +173,6 @@ XmlPart& DocumentImpl::PartXml(const std::string& name, const char* root, const 
     }
     part.loaded = true;
     return part;
-}
-
-std::string RelationshipsPartOf(const std::string& part) {
-    size_t slash = part.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
-    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-    return folder + "_rels/" + file + ".rels";
 }
 
 bool DocumentImpl::HasPart(const std::string& name) const {

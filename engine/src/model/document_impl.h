@@ -7,6 +7,7 @@
 #include "model/positions.h"
 #include "model/tables.h"
 #include "package/package.h"
+#include "package/part_names.h"
 #include "xml/xml.h"
 
 #include <cstdint>
@@ -38,9 +39,6 @@ struct XmlPart {
     bool loaded = false;
     bool modified = false;
 };
-
-// The name of the part holding the relationships of `part` ("word/_rels/document.xml.rels").
-std::string RelationshipsPartOf(const std::string& part);
 
 class DocumentImpl {
 public:

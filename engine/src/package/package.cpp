@@ -290,6 +290,10 @@ void Package::Put(const std::string& name, std::string data) {
     entries_.push_back(PackageEntry{name, std::move(bytes), false, std::nullopt});
 }
 
+void Package::Remove(std::string_view name) {
+    if (const PackageEntry* entry = FindEntry(name)) entries_.erase(entries_.begin() + (entry - entries_.data()));
+}
+
 std::string Package::TakeBytes(std::string_view name) {
     PackageEntry* entry = FindEntry(name);
     if (!entry || !entry->data) return std::string();

@@ -42,6 +42,8 @@ public:
     const PackageEntry* Find(std::string_view name) const;
     // Adds an entry at the end, or replaces the bytes of the entry of that name.
     void Put(const std::string& name, std::string data);
+    // Removes the entry of that name; does nothing when there is none.
+    void Remove(std::string_view name);
     const std::vector<PackageEntry>& Entries() const { return entries_; }
     // The entry's bytes for a parser to own: moved out when the entry can be written back as
     // stored and nothing else shares them (its data is null after), copied otherwise. Empty

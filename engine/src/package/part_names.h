@@ -4,6 +4,8 @@
 
 namespace engine {
 
+// The name of the part holding the relationships of `part` ("word/_rels/document.xml.rels").
+std::string RelationshipsPartOf(const std::string& part);
 // The folder of a part, with its trailing slash; empty for a part at the package's root.
 std::string FolderOf(const std::string& part);
 // What follows the last dot of the part's file name; empty when it has none.

@@ -1,4 +1,4 @@
-#include "clipboard/part_names.h"
+#include "package/part_names.h"
 
 #include <string_view>
 #include <vector>
@@ -44,6 +44,11 @@ std::string ExtensionOf(const std::string& part) {
     size_t slash = part.rfind('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     return part.substr(dot + 1);
+}
+
+std::string RelationshipsPartOf(const std::string& part) {
+    const std::string folder = FolderOf(part);
+    return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
 std::string ResolveTarget(const std::string& folder, const std::string& target) {
