@@ -15,6 +15,10 @@ namespace data_file { void FuzzOne(const std::uint8_t* data, std::size_t size); 
 // The package loader: the input as a package file, loaded, saved, and the saved copy loaded again.
 namespace package { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 
+// The look into a legacy template before LibreOffice reads it: the input as a Word 97-2003
+// compound file or a rich text file, searched for links to other computers.
+namespace legacy_template { void FuzzOne(const std::uint8_t* data, std::size_t size); }
+
 // The engine's chunked compressor: the input compressed a chunk at a time and inflated again.
 namespace deflate { void FuzzOne(const std::uint8_t* data, std::size_t size); }
 

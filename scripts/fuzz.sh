@@ -7,8 +7,10 @@
 # long run is, say, "scripts/fuzz.sh --runs 5000000 --workers 2 0 data_file".
 # --parallel runs P targets at a time, by default as many as the cores hold W workers each.
 # Each starts from its seeds (the shipped examples, the Word-made corpus for the package target,
+# Word 97-2003 documents for the legacy template target,
 # and the kept regression inputs) and from what earlier runs here found (build-fuzz/corpus/);
-# the package target's corpus is merged after its run, keeping only inputs that add coverage.
+# the package and legacy template targets' corpora are merged after their runs, keeping only
+# inputs that add coverage.
 # A target's line gives its executions, its coverage at the end and the execution that last
 # found new coverage. An input that makes a target fail (a crash, a sanitizer report, a
 # structural fault in a filled copy) is copied into tests/fuzz-regressions/<target>/, which the
@@ -27,7 +29,7 @@ done
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_file package deflate xml_tree plan_text repeated_blocks refined_lots party_details_lot row_sections)
+[ ${#targets[@]} -gt 0 ] || targets=(data_file package legacy_template deflate xml_tree plan_text repeated_blocks refined_lots party_details_lot row_sections)
 [ -n "$parallel" ] || parallel=$(( $(nproc) / workers ))
 [ "$parallel" -ge 1 ] || parallel=1
 
@@ -44,6 +46,7 @@ seeds_of() {
     case $1 in
         data_file) ls examples/*/*.txt ;;
         package) ls examples/*/*.doc; ls "$corpus"/*.docx 2>/dev/null || true ;;
+        legacy_template) ls tests/fixtures/legacy-links/*.doc tests/fixtures/macros/*.doc; ls "$corpus"/../word97/*.doc 2>/dev/null || true ;;
         xml_tree | deflate) ls fuzz/xml_tree_seeds/* ;;
         *) ls "examples/$1"/*.txt ;;
     esac
@@ -65,6 +68,7 @@ run_target() {
     local dictionary=()
     case $target in
         package) ;;
+        legacy_template) dictionary=(-dict="$PWD/fuzz/legacy_template.dict") ;;
         xml_tree | deflate) dictionary=(-dict="$PWD/fuzz/xml.dict") ;;
         *) dictionary=(-dict="$PWD/fuzz/data_file.dict") ;;
     esac
@@ -92,8 +96,9 @@ run_target() {
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[@]}" | awk '{ total += $1 } END { print total }')
     coverage=$( (grep -ho 'cov: [0-9]*' "${logs[@]}" || true) | awk '$2 > best { best = $2 } END { print best + 0 }')
     last_new=$( (grep -h 'NEW ' "${logs[@]}" || true) | sed -n 's/^#\([0-9]*\).*/\1/p' | sort -n | tail -1)
-    # The package corpus grows by thousands of large inputs a run: only those adding coverage stay.
-    if [ "$target" = package ] && [ "$status" -eq 0 ]; then
+    # The package and legacy template corpora grow by thousands of large inputs a run: only
+    # those adding coverage stay.
+    if { [ "$target" = package ] || [ "$target" = legacy_template ]; } && [ "$status" -eq 0 ]; then
         rm -rf "$corpus_dir.merged" && mkdir -p "$corpus_dir.merged"
         if TMPDIR=$scratch build-fuzz/bin/$name -merge=1 -rss_limit_mb=2048 -timeout=10 "$corpus_dir.merged" "$corpus_dir" \
             >"build-fuzz/logs/$target-merge.log" 2>&1; then

@@ -25,6 +25,7 @@ const std::map<std::string, Harness>& Harnesses()
     static const std::map<std::string, Harness> harnesses = {
         {"data_file", fuzzing::data_file::FuzzOne},
         {"package", fuzzing::package::FuzzOne},
+        {"legacy_template", fuzzing::legacy_template::FuzzOne},
         {"deflate", fuzzing::deflate::FuzzOne},
         {"xml_tree", fuzzing::xml_tree::FuzzOne},
         {"plan_text", fuzzing::plan_text::FuzzOne},
