@@ -10,14 +10,26 @@ namespace fuzzing {
 
 namespace {
 
-// Owns the folder; its destructor runs at exit.
+// A fresh folder under `parent`; empty when none can be made there.
+std::string FreshFolderIn(const std::filesystem::path& parent)
+{
+    std::string pattern = (parent / "fill-fuzz-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Owns the folder; its destructor runs at exit. Under $TMPDIR when it is set, else in memory
+// (/dev/shm) where that can be written, for every run writes its data file there; else in the
+// system's temporary folder.
 struct OwnedFolder {
     OwnedFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fill-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        const char* tmpdir = std::getenv("TMPDIR");
+        std::string made = tmpdir && *tmpdir ? std::string() : FreshFolderIn("/dev/shm");
+        if (made.empty())
+            made = FreshFolderIn(std::filesystem::temp_directory_path());
+        if (made.empty())
             throw std::runtime_error("cannot make a scratch folder");
-        path = pattern;
+        path = made;
     }
     ~OwnedFolder()
     {

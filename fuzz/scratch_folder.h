@@ -3,8 +3,9 @@
 
 namespace fuzzing {
 
-// A folder of this process's own under the system's temporary folder, made on first use and
-// removed with everything in it when the process ends; throws when it cannot be made.
+// A folder of this process's own, made on first use under $TMPDIR, else in memory (/dev/shm),
+// else under the system's temporary folder, and removed with everything in it when the process
+// ends; throws when it cannot be made.
 const std::filesystem::path& ScratchFolder();
 
 // Aborts the process with the message on standard error: a harness found a fault.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -224,29 +225,35 @@ struct MainPartIndex {
 // Prefixes bound to the relationships namespace where a node stands.
 using Prefixes = std::set<std::string, std::less<>>;
 
-void IndexNode(pugi::xml_node node, const Prefixes& inherited, MainPartIndex& index)
+// The prefixes bound to the relationships namespace within `node`: those it inherits, changed by
+// its own declarations, kept in `scopes` when it declares any.
+const Prefixes& PrefixesWithin(pugi::xml_node node, const Prefixes& inherited, std::deque<Prefixes>& scopes)
 {
-    // Few elements declare namespaces: the prefixes are copied only at those that do.
-    std::optional<Prefixes> declared;
-    for (pugi::xml_attribute attribute : node.attributes()) {
+    Prefixes* declared = nullptr;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const std::string_view name = attribute.name();
-        if (name.rfind("xmlns:", 0) == 0) {
-            if (!declared)
-                declared = inherited;
-            const std::string prefix(name.substr(6));
-            const bool is_relationships = std::find(std::begin(kRelationshipUris), std::end(kRelationshipUris),
-                                                    attribute.value()) != std::end(kRelationshipUris);
-            if (is_relationships)
-                declared->insert(prefix);
-            else
-                declared->erase(prefix);
-        }
+        if (name.rfind("xmlns:", 0) != 0)
+            continue;
+        if (!declared)
+            declared = &scopes.emplace_back(inherited);
+        const std::string prefix(name.substr(6));
+        const bool is_relationships = std::find(std::begin(kRelationshipUris), std::end(kRelationshipUris),
+                                                attribute.value()) != std::end(kRelationshipUris);
+        if (is_relationships)
+            declared->insert(prefix);
+        else
+            declared->erase(prefix);
     }
-    const Prefixes& relationship_prefixes = declared ? *declared : inherited;
-    for (pugi::xml_attribute attribute : node.attributes()) {
+    return declared ? *declared : inherited;
+}
+
+void IndexElement(pugi::xml_node node, const Prefixes& relationship_prefixes, MainPartIndex& index)
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const std::string_view name = attribute.name();
         const size_t colon = name.find(':');
-        if (colon != std::string_view::npos && relationship_prefixes.count(name.substr(0, colon)))
+        if (colon != std::string_view::npos && !relationship_prefixes.empty() &&
+            relationship_prefixes.count(name.substr(0, colon)))
             index.relationship_uses.emplace_back(name, attribute.value());
         if (EndsWith(name, ":paraId"))
             ++index.paragraph_ids[attribute.value()];
@@ -270,9 +277,24 @@ void IndexNode(pugi::xml_node node, const Prefixes& inherited, MainPartIndex& in
         ++index.bookmark_ends[id()];
     else if (EndsWith(element, ":docPr"))
         ++index.drawing_ids[node.attribute("id").value()];
-    for (pugi::xml_node child : node.children())
-        if (child.type() == pugi::node_element)
-            IndexNode(child, relationship_prefixes, index);
+}
+
+// Indexes `root` and every element within it, in document order; iterative, so that any depth
+// is walked.
+void IndexElements(pugi::xml_node root, MainPartIndex& index)
+{
+    // Few elements declare namespaces: prefixes are copied only at those that do.
+    std::deque<Prefixes> scopes(1);
+    std::vector<std::pair<pugi::xml_node, const Prefixes*>> stack{{root, &scopes.front()}};
+    while (!stack.empty()) {
+        const auto [node, inherited] = stack.back();
+        stack.pop_back();
+        const Prefixes& prefixes = PrefixesWithin(node, *inherited, scopes);
+        IndexElement(node, prefixes, index);
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            if (child.type() == pugi::node_element)
+                stack.emplace_back(child, &prefixes);
+    }
 }
 
 // The ids of the notes or comments in the part the main part's relationship of that type names.
@@ -327,7 +349,7 @@ void CheckMainPart(const Parts& parts, const std::string& main_part, std::vector
     if (!main)
         return;
     MainPartIndex index;
-    IndexNode(main->document_element(), {}, index);
+    IndexElements(main->document_element(), index);
 
     const std::string rels_part = RelationshipsPartOf(main_part);
     std::map<std::string, Relationship> relationships;
