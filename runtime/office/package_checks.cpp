@@ -1,14 +1,10 @@
 #include "runtime/office/package_checks.h"
 
-#include "runtime/utf8_path.h"
-
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -383,68 +379,7 @@ std::string MainPartName(const Parts& parts)
     return "word/document.xml";
 }
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-
-// As the engine reads packages: deflate gives at most about 1,032 bytes for one, an entry holds
-// at most 512 MB and a package 1 GB.
-constexpr zip_uint64_t kMaxDeflateRatio = 1032;
-constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{512} << 20;
-constexpr zip_uint64_t kMaxPackageBytes = zip_uint64_t{1} << 30;
-
 } // namespace
-
-PackageEntries ReadPackageEntries(const std::filesystem::path& file)
-{
-    // Read whole and opened from memory: the same on every platform, whatever the path holds.
-    std::ifstream in(file, std::ios::binary);
-    const std::string zip_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof())
-        throw std::runtime_error(PathToUtf8(file) + ": cannot be read");
-    return ReadPackageEntries(zip_bytes, PathToUtf8(file));
-}
-
-PackageEntries ReadPackageEntries(std::string_view zip_bytes, std::string_view name)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(zip_bytes.data(), zip_bytes.size(), 0, &error);
-    std::unique_ptr<zip_t, ZipCloser> archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
-    if (!archive) {
-        if (source)
-            zip_source_free(source);
-        const int code = zip_error_code_zip(&error);
-        zip_error_fini(&error);
-        throw std::runtime_error(std::string(name) + ": cannot be opened as a zip (libzip error " + std::to_string(code) + ")");
-    }
-    zip_error_fini(&error);
-    PackageEntries entries;
-    zip_uint64_t total = 0;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive.get(), i, 0, &stat) != 0)
-            throw std::runtime_error(std::string(name) + ": entry " + std::to_string(i) + " cannot be read");
-        // The sizes a package declares are the package's word: nothing is set aside for more than
-        // its compressed bytes can hold, nor past the engine's own limits.
-        const bool deflated = stat.comp_method != ZIP_CM_STORE;
-        const zip_uint64_t holdable = deflated ? stat.comp_size * kMaxDeflateRatio + 64 : stat.comp_size;
-        total += stat.size;
-        if (stat.size > holdable || stat.size > kMaxEntryBytes || total > kMaxPackageBytes)
-            throw std::runtime_error(std::string(name) + ": entry " + stat.name + " declares " + std::to_string(stat.size) +
-                                     " bytes uncompressed, more than the checks read");
-        std::string bytes(stat.size, '\0');
-        zip_file_t* entry = zip_fopen_index(archive.get(), i, 0);
-        const bool read = entry && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
-        if (entry)
-            zip_fclose(entry);
-        if (!read)
-            throw std::runtime_error(std::string(name) + ": entry " + stat.name + " cannot be read");
-        entries.emplace_back(stat.name, std::move(bytes));
-    }
-    return entries;
-}
 
 std::vector<std::string> StructuralFindings(const PackageEntries& package)
 {
