@@ -10,16 +10,17 @@ PartFault ParsedPartProblem(const XmlDocument& document) {
     int depth = 0;
     Node n = document.first_child();
     while (n) {
-        if (n.first_child()) {
-            n = n.first_child();
+        if (const Node child = n.first_child()) {
+            n = child;
             if (++depth > kMaxNesting) return PartFault::TooDeep;
             continue;
         }
-        while (n && !n.next_sibling()) {
+        Node next;
+        while (n && !(next = n.next_sibling())) {
             n = n.parent();
             --depth;
         }
-        if (n) n = n.next_sibling();
+        n = next;
     }
     return PartFault::None;
 }

@@ -131,6 +131,17 @@ TEST_F(HostilePackageTest, DeepNestingIsRefusedAtLoadWithoutExhaustingTheStack) 
     }
 }
 
+// The bound holds in every subtree: nesting after a shallow paragraph is counted from the body,
+// up to the last level allowed and one past it.
+TEST_F(HostilePackageTest, NestingIsBoundedInEverySubtree) {
+    for (const int levels : {999, 1000}) {
+        raw_zip::Write(file_, raw_zip::MinimalPackage(P("first") + Repeat("<w:sdt>", levels) + Repeat("</w:sdt>", levels) + P("last")));
+        EXPECT_EQ(LoadMessage(file_),
+                  levels == 999 ? "loaded" : file_.string() + ": refused: word/document.xml nests elements more than 1000 deep")
+            << levels;
+    }
+}
+
 TEST_F(HostilePackageTest, NestingWithinTheBoundIsFilledAndSaved) {
     const int deep = 300;
     const std::string body = Repeat("<w:sdt><w:sdtContent>", deep) + "<w:p>" + Repeat("<w:hyperlink>", deep) +
