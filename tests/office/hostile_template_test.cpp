@@ -1,5 +1,6 @@
 // Templates from outside that would make LibreOffice fetch: a picture linked to an address, a
-// VML picture linked the same way, and fields that include a picture and a text by URL. While a
+// VML picture linked the same way, fields that include a picture and a text by URL, and an
+// object linked to a workbook at an address. While a
 // server on the loopback address counts requests, the template is filled with --pdf and --doc,
 // and saved as Word 97-2003, converted by LibreOffice with the programs' profile alone and
 // filled through the legacy path: no request may arrive, and every output is still written.
@@ -98,13 +99,21 @@ void WriteHostileTemplate(const fs::path& file, int port)
                         R"(<w:p><w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" style="width:10pt;height:10pt">)"
                         R"(<v:imagedata xmlns:o="urn:schemas-microsoft-com:office:office" r:id="rIdVml" o:title=""/></v:shape></w:pict></w:r></w:p>)"
                         R"(<w:p><w:fldSimple w:instr=" INCLUDEPICTURE &quot;)" + base + R"(/field.png&quot; \d "><w:r><w:t>picture</w:t></w:r></w:fldSimple></w:p>)"
-                        R"(<w:p><w:fldSimple w:instr=" INCLUDETEXT &quot;)" + base + R"(/included.docx&quot; "><w:r><w:t>text</w:t></w:r></w:fldSimple></w:p>)");
+                        R"(<w:p><w:fldSimple w:instr=" INCLUDETEXT &quot;)" + base + R"(/included.docx&quot; "><w:r><w:t>text</w:t></w:r></w:fldSimple></w:p>)"
+                        R"(<w:p><w:r><w:object xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" w:dxaOrig="1440" w:dyaOrig="720">)"
+                        R"(<v:shape id="_x0000_i1025" style="width:72pt;height:36pt"><v:imagedata r:id="rIdOlePreview" o:title=""/></v:shape>)"
+                        R"(<o:OLEObject Type="Link" ProgID="Excel.Sheet.12" ShapeID="_x0000_i1025" DrawAspect="Content" r:id="rIdOle" UpdateMode="Always">)"
+                        R"(<o:LinkType>EnhancedMetaFile</o:LinkType><o:LockedField>false</o:LockedField></o:OLEObject></w:object></w:r></w:p>)");
         if (name == "word/_rels/document.xml.rels")
             ReplaceOnce(bytes, "</Relationships>",
                         R"(<Relationship Id="rIdLinked" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target=")" +
                             base + R"(/pixel.png" TargetMode="External"/>)"
                             R"(<Relationship Id="rIdVml" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target=")" +
-                            base + R"(/vml.png" TargetMode="External"/>)");
+                            base + R"(/vml.png" TargetMode="External"/>)"
+                            R"(<Relationship Id="rIdOle" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject" Target=")" +
+                            base + R"(/linked.xlsx" TargetMode="External"/>)"
+                            R"(<Relationship Id="rIdOlePreview" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target=")" +
+                            base + R"(/preview.emf" TargetMode="External"/>)");
     }
     testing_support::WritePackage(file, entries);
 }
