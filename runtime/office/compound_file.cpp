@@ -129,8 +129,10 @@ private:
                 fat_sectors.push_back(Le32(sector, at));
             difat = Le32(sector, sector.size() - 4);
         }
+        // One entry a sector of the file: a table longer than that (its sectors listed again
+        // and again) would only name sectors that are not there.
         const std::uint32_t declared = Le32(file_, 0x2C);
-        for (std::size_t i = 0; i < fat_sectors.size() && i < declared; ++i) {
+        for (std::size_t i = 0; i < fat_sectors.size() && i < declared && fat_.size() < sectors_; ++i) {
             const std::string_view sector = Sector(fat_sectors[i]);
             for (std::size_t at = 0; at + 4 <= sector.size(); at += 4)
                 fat_.push_back(Le32(sector, at));

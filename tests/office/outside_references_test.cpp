@@ -58,6 +58,17 @@ TEST(OutsideReferences, BrokenCompoundFilesCannotBeChecked)
     EXPECT_THROW(OutsideReferences(looping), fill::CompoundFileError);
 }
 
+TEST(OutsideReferences, ASectorTableListedOverAndOverReadsAsOnce)
+{
+    // Every one of the header's 109 places for sector table sectors names the first one.
+    const std::string whole = Fixture("picture-on-a-share.doc");
+    std::string repeated = whole;
+    for (std::size_t i = 0; i < 109; ++i)
+        repeated.replace(0x4C + 4 * i, 4, whole, 0x4C, 4);
+    repeated.replace(0x2C, 4, std::string("\x6D\x00\x00\x00", 4));
+    EXPECT_EQ(OutsideReferences(repeated), OutsideReferences(whole));
+}
+
 // A drawing's property table holding a picture's name and flags, as a Word 97-2003 document's
 // drawings keep them.
 std::string PropertyTable(const std::u16string& name, std::uint32_t flags)
