@@ -20,7 +20,7 @@ class Reader {
 public:
     explicit Reader(std::string_view file) : file_(file)
     {
-        if (file.size() < 512 || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
+        if (file.size() < 512 || !IsCompoundFile(file))
             throw CompoundFileError("not a compound file");
         const unsigned shift = Le16(file, 0x1E);
         if ((shift != 9 && shift != 12) || Le16(file, 0x1C) != 0xFFFE || Le16(file, 0x20) != 6)
@@ -168,6 +168,11 @@ private:
 };
 
 } // namespace
+
+bool IsCompoundFile(std::string_view bytes)
+{
+    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
 
 std::vector<CompoundStream> ReadCompoundStreams(std::string_view file)
 {

@@ -22,6 +22,9 @@ struct CompoundStream {
     std::string bytes;
 };
 
+// Whether the bytes begin with a compound file's signature; false for fewer than eight.
+bool IsCompoundFile(std::string_view bytes);
+
 // Every stream the file's directory holds, those no storage reaches included; throws
 // CompoundFileError when the header, a chain or the directory does not hold together.
 std::vector<CompoundStream> ReadCompoundStreams(std::string_view file);

@@ -33,59 +33,44 @@ std::string_view PieceTable(std::string_view clx)
     throw CompoundFileError("a Word 97-2003 document without a piece table");
 }
 
-// The file information block of a Word 97-2003 document: its streams and where its table of
-// (offset, length) pairs into the table stream begins.
-struct InformationBlock {
+// A Word 97-2003 document's stream and the complex part (Clx) of its table stream, found through
+// its file information block: a fixed base, then counted arrays of words, of longs and of
+// (offset, length) pairs into the table stream, the 34th of which locates the complex part.
+struct DocumentParts {
     std::string_view word;
-    const CompoundStream* table = nullptr;
-    std::size_t pairs_at = 0;
-    std::size_t pair_count = 0;
-
-    // The table stream's part the pair at `index` names; empty when there are fewer pairs.
-    std::pair<std::uint32_t, std::uint32_t> Pair(std::size_t index) const
-    {
-        if (index >= pair_count)
-            return {0, 0};
-        return {Le32(word, pairs_at + 8 * index), Le32(word, pairs_at + 8 * index + 4)};
-    }
+    std::string_view clx;
 };
 
-InformationBlock ReadInformationBlock(const std::vector<CompoundStream>& streams)
+DocumentParts ReadDocumentParts(const std::vector<CompoundStream>& streams)
 {
     const CompoundStream* document = FindTopLevelStream(streams, u"WordDocument");
     if (!document)
         throw CompoundFileError("no Word 97-2003 document stream");
-    InformationBlock block;
-    block.word = document->bytes;
-    if (Le16(block.word, 0) != 0xA5EC || Le16(block.word, 2) < 0xC0)
+    const std::string_view word = document->bytes;
+    if (Le16(word, 0) != 0xA5EC || Le16(word, 2) < 0xC0)
         throw CompoundFileError("not a Word 97-2003 document (an earlier Word's, or none)");
-    const std::uint16_t flags = Le16(block.word, 0x0A);
+    const std::uint16_t flags = Le16(word, 0x0A);
     if (flags & 0x0100)
         throw CompoundFileError("an encrypted Word 97-2003 document");
-    block.table = FindTopLevelStream(streams, (flags & 0x0200) ? u"1Table" : u"0Table");
-    if (!block.table)
+    const CompoundStream* table = FindTopLevelStream(streams, (flags & 0x0200) ? u"1Table" : u"0Table");
+    if (!table)
         throw CompoundFileError("a Word 97-2003 document without its table stream");
-    // A fixed base, then counted arrays of words, of longs and of the pairs.
+    constexpr std::size_t kComplexPart = 33;
     std::size_t at = 0x20;
-    at += 2 + 2 * std::size_t{Le16(block.word, at)};
-    at += 2 + 4 * std::size_t{Le16(block.word, at)};
-    block.pair_count = Le16(block.word, at);
-    block.pairs_at = at + 2;
-    return block;
+    at += 2 + 2 * std::size_t{Le16(word, at)};
+    at += 2 + 4 * std::size_t{Le16(word, at)};
+    if (Le16(word, at) <= kComplexPart)
+        throw CompoundFileError("a Word 97-2003 document without a piece table");
+    at += 2 + 8 * kComplexPart;
+    return {word, Part(table->bytes, Le32(word, at), Le32(word, at + 4))};
 }
-
-constexpr std::size_t kComplexPart = 33;
 
 } // namespace
 
 std::u16string Word97Text(const std::vector<CompoundStream>& streams)
 {
-    const InformationBlock block = ReadInformationBlock(streams);
-    const std::string_view word = block.word;
-    if (block.pair_count <= kComplexPart)
-        throw CompoundFileError("a Word 97-2003 document without a piece table");
-    const auto [clx_at, clx_size] = block.Pair(kComplexPart);
-    const std::string_view pieces = PieceTable(Part(block.table->bytes, clx_at, clx_size));
+    const auto [word, clx] = ReadDocumentParts(streams);
+    const std::string_view pieces = PieceTable(clx);
     if (pieces.size() < 4 || (pieces.size() - 4) % 12 != 0)
         throw CompoundFileError("a Word 97-2003 document's piece table does not hold together");
     const std::size_t count = (pieces.size() - 4) / 12;

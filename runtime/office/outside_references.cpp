@@ -1,5 +1,6 @@
 #include "runtime/office/outside_references.h"
 
+#include "runtime/office/byte_fields.h"
 #include "runtime/office/compound_file.h"
 #include "runtime/office/legacy_text.h"
 #include "runtime/office/linked_pictures.h"
@@ -240,7 +241,7 @@ std::vector<std::string> OutsideReferences(std::string_view legacy_file)
             SearchBytes(HexRuns(legacy_file), found);
         return found;
     }
-    if (legacy_file.size() < 8 || legacy_file.substr(0, 4) != "\xD0\xCF\x11\xE0")
+    if (!IsCompoundFile(legacy_file))
         return found;
     const std::vector<CompoundStream> streams = ReadCompoundStreams(legacy_file);
     SearchText(Word97Text(streams), found);
@@ -249,7 +250,7 @@ std::vector<std::string> OutsideReferences(std::string_view legacy_file)
         for (const std::u16string& name : LinkedPictureNames(stream.bytes))
             SearchText(name, found);
         // An object linked to a file, as its native stream's flags say, names it in its monikers.
-        if (stream.name == u"\001Ole" && stream.bytes.size() >= 8 && (static_cast<unsigned char>(stream.bytes[4]) & 1))
+        if (stream.name == u"\001Ole" && stream.bytes.size() >= 8 && (Le32(stream.bytes, 4) & 1))
             SearchBytes(stream.bytes, found);
     }
     return found;

@@ -1,6 +1,7 @@
 #include "package/plain_document.h"
 
 #include "package/part_names.h"
+#include "xml/text.h"
 #include "xml/xml.h"
 
 #include <engine/errors.h>
@@ -8,7 +9,6 @@
 #include "messages/translation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace engine {
@@ -27,10 +27,8 @@ constexpr std::string_view kVbaProjectType = "application/vnd.ms-office.vbaProje
 // The last steps of the relationship types of what only macros use.
 constexpr std::string_view kMacroRelationships[] = {"/vbaProject", "/keyMapCustomizations", "/attachedToolbars"};
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
+// Part names compare without regard to case.
+bool SamePart(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
 bool EndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -90,7 +88,7 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
     if (!Parsed(package, types_name, display_name, types)) return;
     Node main_override;
     for (Node o : types.child("Types").children("Override"))
-        if (SameNoCase(OverriddenPart(o), main_part)) main_override = o;
+        if (SamePart(OverriddenPart(o), main_part)) main_override = o;
     const std::string_view main_type = main_override ? main_override.attribute("ContentType").value() : "";
     const bool other_type = std::find(std::begin(kOtherMainTypes), std::end(kOtherMainTypes), main_type) != std::end(kOtherMainTypes);
 
@@ -116,7 +114,7 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
     for (const PackageEntry& entry : package.Entries()) bin_left = bin_left || EndsWith(entry.name, ".bin");
     for (Node n : types.child("Types").children()) {
         if (Is(n, "Override") && std::any_of(dropped.begin(), dropped.end(), [&](const std::string& part) {
-                return SameNoCase(OverriddenPart(n), part);
+                return SamePart(OverriddenPart(n), part);
             }))
             stale.push_back(n);
         if (Is(n, "Default") && !bin_left && std::string_view(n.attribute("ContentType").value()) == kVbaProjectType) stale.push_back(n);
