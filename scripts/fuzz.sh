@@ -34,6 +34,7 @@ targets=("$@")
 [ "$parallel" -ge 1 ] || parallel=1
 
 bash scripts/setup.sh cmake make clang libclang-rt-14-dev pkg-config libpugixml-dev libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev
+source scripts/compiler-cache.sh
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DFILL_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 executables=()

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/compiler-cache.sh
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # The OOXML validator scripts/test.sh installed into build/, when it is there.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
