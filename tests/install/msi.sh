@@ -59,18 +59,7 @@ msi_property() { msi_table "$1" Property | awk -F'\t' -v name="$2" '$1 == name {
 # The prefix is made as scripts/test-windows.sh makes its own. Its .ready marker says that
 # nothing of the package is installed there: it goes before the first install and comes back
 # once the uninstall has left nothing, so that a run that stopped half-way gets a new prefix.
-make_prefix() {
-    rm -rf "$prefix" && mkdir -p "$prefix/unix-locale"
-    localedef -i ru_RU -f UTF-8 "$prefix/unix-locale/ru_RU.UTF-8"
-    wine_run wineboot -i >"$work/wineboot.log" 2>&1
-    # Wine's null display driver: windows and message loops work without an X server.
-    wine_run reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
-    # The user's temporary folder; Wine makes it only on demand.
-    wine_run cmd /c 'if not exist "%TEMP%" mkdir "%TEMP%"' >/dev/null
-    # The display driver is chosen when the prefix starts again.
-    WINEPREFIX=$prefix timeout 60 wineserver -w || WINEPREFIX=$prefix wineserver -k
-    touch "$prefix/.ready"
-}
+make_prefix() { bash scripts/wine-prefix.sh "$prefix"; }
 
 # package [--version X.Y.Z]: the package's path.
 package() {

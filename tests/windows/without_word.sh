@@ -156,6 +156,10 @@ printf '{\\rtf1 a Word 97-2003 template, %s}' "$work" >"$legacy_dir/single_table
 profile="$work/Пользователи/Иванов/AppData/Local"
 mkdir -p "$profile"
 session='HKCU\Volatile Environment'
+# A volatile key lasts only as long as the Wine server: this one must outlive the Linux fill
+# between the two Windows fills, which on a busy machine takes longer than the server's
+# three seconds of grace (scripts/test-windows.sh keeps one running anyway).
+WINEPREFIX=$prefix LOCPATH=$prefix/unix-locale LC_ALL=ru_RU.UTF-8 wineserver -p60 2>/dev/null || true
 local_app_data() { bash "$here/scripts/wine-run.sh" "$prefix" reg add "$session" /v LOCALAPPDATA /d "$1" /f >/dev/null; }
 original_local=$(bash "$here/scripts/wine-run.sh" "$prefix" reg query "$session" /v LOCALAPPDATA |
     sed -n 's/.*LOCALAPPDATA *REG_SZ *//p' | tr -d '\r')
