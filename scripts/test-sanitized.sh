@@ -8,11 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/compiler-cache.sh
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-# The OOXML validator scripts/test.sh installed into build/, when it is there.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_CXX_FLAGS=$sanitize" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" \
-    "-DOOXML_VALIDATOR=$PWD/build/tools/node_modules/.bin/ooxml-validator" >/dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

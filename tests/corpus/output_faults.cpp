@@ -53,7 +53,7 @@ std::vector<std::string> NewFaults(const std::filesystem::path& output, const st
             std::vector<std::set<std::string>> known;
             for (const Baseline& input : inputs)
                 known.push_back(input.kinds.value_or(std::set<std::string>{}));
-            for (const auto& kind : ts::NewKinds(known, ts::ValidatorErrorKinds(*Validator(), output)))
+            for (const auto& kind : ts::NewKinds(known, ts::CachedValidatorErrorKinds(*Validator(), output, VALIDATOR_CACHE_DIR)))
                 faults.push_back("validator: " + kind);
         }
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "support/ooxml_validator.h"
 
+#include "support/package_checks.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unistd.h>
 
 namespace testing_support {
@@ -37,16 +40,34 @@ std::string Output(const std::string& command)
     return out;
 }
 
-// FNV-1a over the bytes, in hex: names a cache entry by the file's content.
-std::string ContentHash(const fs::path& file)
+// FNV-1a over the bytes, continued from `hash`.
+unsigned long long Fnv1a(std::string_view bytes, unsigned long long hash = 14695981039346656037ull)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    unsigned long long hash = 14695981039346656037ull;
     for (unsigned char c : bytes)
         hash = (hash ^ c) * 1099511628211ull;
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx-%zu", hash, bytes.size());
+    return hash;
+}
+
+// Names a cache entry by what the validator reads: a package's entries, names and bytes in
+// order, so that two saves of one content (a zip's times differ) share it; a file that is no
+// zip by its bytes.
+std::string ContentKey(const fs::path& file)
+{
+    unsigned long long hash = Fnv1a("");
+    size_t size = 0;
+    try {
+        for (const auto& [name, bytes] : ReadPackageEntries(file)) {
+            hash = Fnv1a(bytes, Fnv1a(std::string_view(name.c_str(), name.size() + 1), hash));
+            size += name.size() + bytes.size();
+        }
+    } catch (const std::runtime_error&) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        hash = Fnv1a(bytes, Fnv1a("no zip", hash));
+        size = bytes.size();
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx-%zu", hash, size);
     return text;
 }
 
@@ -140,7 +161,7 @@ std::set<std::string> ValidatorErrorKinds(const fs::path& validator, const fs::p
 
 std::set<std::string> CachedValidatorErrorKinds(const fs::path& validator, const fs::path& file, const fs::path& cache_folder)
 {
-    const fs::path entry = cache_folder / (ContentHash(file) + ".kinds");
+    const fs::path entry = cache_folder / (ContentKey(file) + ".kinds");
     if (std::ifstream in(entry); in) {
         std::set<std::string> kinds;
         std::string line;

@@ -23,8 +23,9 @@ std::string ErrorKind(std::string_view id, std::string_view part, std::string_vi
 // std::runtime_error with what the validator printed when it gives no result.
 std::set<std::string> ValidatorErrorKinds(const std::filesystem::path& validator, const std::filesystem::path& file);
 
-// As ValidatorErrorKinds, with the result kept in cache_folder under the file's content hash so
-// that an input shared by many tests is validated once; a damaged cache entry is recomputed.
+// As ValidatorErrorKinds, with the result kept in cache_folder under a hash of the package's
+// entries, so that a content met again (a template shared by many tests, an output another build
+// flavour wrote alike) is validated once; a damaged cache entry is recomputed.
 std::set<std::string> CachedValidatorErrorKinds(const std::filesystem::path& validator, const std::filesystem::path& file,
                                                 const std::filesystem::path& cache_folder);
 
