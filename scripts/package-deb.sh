@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh git dpkg-dev debhelper lintian
+source scripts/compiler-cache.sh
 
 rm -rf build-deb
 mkdir -p build-deb/src
