@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that each folder of the engine and the runtime includes only its own layer and the
-# layers below it (engine/README.md and README.md give the rules); prints every include that
+# layers below it (engine/README.md and docs/architecture.md give the rules); prints every include that
 # breaks them and exits 1, or exits 0 when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
