@@ -6,6 +6,7 @@
 #include "fuzz/scratch_folder.h"
 
 #include "runtime/data_file.h"
+#include "runtime/text_encoding.h"
 
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
+#include "runtime/text_encoding.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -86,17 +86,4 @@ private:
 // is stored from 1 on (past the capacity dropped); a trailing ";" adds no field; "" sets none.
 void SplitFields(std::string_view line, int count, FieldList& fields);
 
-// How a data file's bytes are read: UTF-8 when they are valid UTF-8, its text starting after a
-// BOM if there is one; the ANSI code page otherwise (text_from 0).
-struct DataTextEncoding {
-    bool utf8 = true;
-    std::size_t text_from = 0;
-};
-// The encoding DecodeDataText reads `bytes` in; an empty input is UTF-8.
-DataTextEncoding EncodingOfDataText(std::string_view bytes);
-// Decodes a data file's bytes: valid UTF-8 (a leading BOM dropped) is taken as is, anything else
-// is read in the ANSI code page the data files are written in: Windows-1251 on Linux, the
-// machine's ANSI code page on Windows.
-std::string DecodeDataText(std::string_view bytes);
-
 } // namespace fill

@@ -1,5 +1,5 @@
 // Decoding of data file bytes: UTF-8 when the bytes are valid UTF-8, the ANSI code page otherwise.
-#include "runtime/data_file.h"
+#include "runtime/text_encoding.h"
 #include "runtime/platform_io.h"
 
 namespace fill {

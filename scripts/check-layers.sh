@@ -42,8 +42,8 @@ core='"runtime/[a-z0-9_]+\.h"|"messages/translation\.h"'
 check runtime "^($core)$"
 check runtime/com "^($core|\"runtime/com/[a-z_]+\\.h\")$"
 check runtime/engine "^($core|\"runtime/engine/[a-z_]+\\.h\"|<engine/[a-z_]+\\.h>)$"
-check runtime/office "^($core|\"runtime/office/[a-z_]+\\.h\")$"
-check runtime/standalone "^($core|\"runtime/(engine|office|standalone)/[a-z_]+\\.h\")$"
+check runtime/office "^($core|\"runtime/office/[a-z0-9_]+\\.h\")$"
+check runtime/standalone "^($core|\"runtime/(engine|office|standalone)/[a-z0-9_]+\\.h\")$"
 check runtime/linux "^($core|\"runtime/(standalone|linux)/[a-z_]+\\.h\")$"
 check runtime/windows "^($core|\"runtime/(com|standalone|windows)/[a-z_]+\\.h\")$"
 

@@ -1,5 +1,7 @@
 // The SHA-256 of a file's bytes through OpenSSL's libcrypto.
-#include "runtime/office/template_cache.h"
+#include "runtime/office/file_sha256.h"
+
+#include "runtime/errors.h"
 
 #include "messages/translation.h"
 

@@ -1,6 +1,7 @@
 // The SHA-256 of a file's bytes through Windows' CNG (bcrypt.dll).
-#include "runtime/office/template_cache.h"
+#include "runtime/office/file_sha256.h"
 
+#include "runtime/errors.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"

@@ -1,6 +1,6 @@
 // Telling a Word 97-2003 document (or a rich text file) by its first bytes.
 #include "runtime/office/compound_file.h"
-#include "runtime/office/office_converter.h"
+#include "runtime/office/legacy_word_file.h"
 
 #include <cstring>
 #include <fstream>

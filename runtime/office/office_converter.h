@@ -53,8 +53,4 @@ private:
     std::chrono::seconds time_limit_;
 };
 
-// Whether the file starts as a Word 97-2003 binary document (an OLE compound file) or a rich
-// text file, the forms a ".doc" takes that only LibreOffice reads; false when it cannot be read.
-bool IsLegacyWordFile(const std::filesystem::path& file);
-
 } // namespace fill

@@ -4,6 +4,8 @@
 // bookmarks, parts without a content type), each reported as one readable line. They read the
 // package with a reader of their own (pugixml), not the engine's: a converted template is
 // checked with them before it is kept, and the tests check every output with them.
+#include "runtime/office/package_reading.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,16 +13,6 @@
 #include <vector>
 
 namespace fill {
-
-// A package's entries in zip order: name and uncompressed bytes (a folder entry holds "").
-using PackageEntries = std::vector<std::pair<std::string, std::string>>;
-
-// Every entry of the zip file, in order; throws std::runtime_error naming the file when it
-// cannot be opened or read as a zip.
-PackageEntries ReadPackageEntries(const std::filesystem::path& file);
-// Every entry of the zip held in zip_bytes, in order; throws std::runtime_error starting with
-// `name` when the bytes are no zip or an entry cannot be read.
-PackageEntries ReadPackageEntries(std::string_view zip_bytes, std::string_view name);
 
 // One line per fault in the package, each starting with the part it is in; empty for a sound
 // package. A part that does not parse is one finding and is not looked into further.

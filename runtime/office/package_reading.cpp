@@ -1,6 +1,6 @@
 // The structural checks' zip reader (package_checks.h): libzip, under the engine's limits, with
 // deflated entries inflated in one call by libdeflate where their headers hold true.
-#include "runtime/office/package_checks.h"
+#include "runtime/office/package_reading.h"
 
 #include "runtime/utf8_path.h"
 

@@ -5,6 +5,7 @@
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
+#include "runtime/office/file_sha256.h"
 
 #include <cstdlib>
 #include <fstream>

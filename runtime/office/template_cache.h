@@ -15,9 +15,6 @@
 
 namespace fill {
 
-// The SHA-256 of a file's bytes in lower-case hex; throws FillError naming it when it cannot be read.
-std::string FileSha256(const std::filesystem::path& file);
-
 // Mends a fresh conversion (first argument) of a template (second) in place; throws
 // ConversionError naming the template when it holds a fault that cannot be mended.
 using ConversionCheck = std::function<void(const std::filesystem::path&, const std::filesystem::path&)>;

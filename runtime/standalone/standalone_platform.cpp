@@ -7,6 +7,7 @@
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
+#include "runtime/office/legacy_word_file.h"
 
 #include <chrono>
 #include <iostream>

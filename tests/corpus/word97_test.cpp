@@ -16,6 +16,7 @@
 #include "runtime/office/office_run.h"
 #include "runtime/office/outside_references.h"
 #include "runtime/office/template_cache.h"
+#include "runtime/office/file_sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 
 #include "runtime/office/office_converter.h"
 #include "runtime/office/office_profile.h"
+#include "runtime/office/legacy_word_file.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "recipes/table_blocks/table_blocks.h"
 #include "runtime/office/office_converter.h"
 #include "runtime/utf8_path.h"
+#include "runtime/office/legacy_word_file.h"
 
 #include <engine/document.h>
 

@@ -1,4 +1,5 @@
 #include "runtime/data_file.h"
+#include "runtime/text_encoding.h"
 
 #include <gtest/gtest.h>
 

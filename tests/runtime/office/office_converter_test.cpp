@@ -4,6 +4,8 @@
 #include "runtime/office/template_cache.h"
 
 #include "support/test_support.h"
+#include "runtime/office/file_sha256.h"
+#include "runtime/office/legacy_word_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
