@@ -9,6 +9,7 @@
 #include "messages/translation.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -24,8 +25,11 @@ constexpr std::string_view kOtherMainTypes[] = {
     "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
 };
 constexpr std::string_view kVbaProjectType = "application/vnd.ms-office.vbaProject";
-// The last steps of the relationship types of what only macros use.
+// The last steps of the relationship types of what only macros use: all of them go from a
+// macro-enabled document or a template made plain. A plain document's key map and toolbars are
+// its own and stay; only a VBA project, which Word refuses in one, goes from it.
 constexpr std::string_view kMacroRelationships[] = {"/vbaProject", "/keyMapCustomizations", "/attachedToolbars"};
+constexpr std::string_view kVbaRelationships[] = {"/vbaProject"};
 
 // Part names compare without regard to case.
 bool SamePart(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
@@ -55,16 +59,19 @@ bool Parsed(const Package& package, const std::string& name, const std::string& 
     return true;
 }
 
-// Removes the relationships of `rels` whose type ends in one of kMacroRelationships, or every
-// one when `all`; gives the internal parts they named, resolved against `folder`.
-std::vector<std::string> RemoveRelationships(XmlDocument& rels, const std::string& folder, bool all) {
+// Whether a relationship type ends in one of `tails`.
+bool TypeEndsIn(std::string_view type, std::span<const std::string_view> tails) {
+    return std::any_of(tails.begin(), tails.end(), [&](std::string_view tail) { return EndsWith(type, tail); });
+}
+
+// Removes the relationships of `rels` whose type ends in one of `tails`, or every one when
+// `all`; gives the internal parts they named, resolved against `folder`.
+std::vector<std::string> RemoveRelationships(XmlDocument& rels, const std::string& folder, std::span<const std::string_view> tails,
+                                             bool all) {
     std::vector<std::string> parts;
     std::vector<Node> removed;
     for (Node r : rels.child("Relationships").children("Relationship")) {
-        const std::string_view type = r.attribute("Type").value();
-        if (!all && std::none_of(std::begin(kMacroRelationships), std::end(kMacroRelationships),
-                                 [&](std::string_view tail) { return EndsWith(type, tail); }))
-            continue;
+        if (!all && !TypeEndsIn(r.attribute("Type").value(), tails)) continue;
         removed.push_back(r);
         if (std::string_view(r.attribute("TargetMode").value()) != "External")
             parts.push_back(Unescaped(ResolveTarget(folder, r.attribute("Target").value())));
@@ -81,8 +88,7 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
     // Most packages are plain documents, told so without parsing anything.
     const std::string types_bytes = BytesOf(package, types_name), rels_bytes = BytesOf(package, main_rels_name);
     if (types_bytes.find("macroEnabled") == std::string::npos && types_bytes.find("template.main") == std::string::npos &&
-        std::none_of(std::begin(kMacroRelationships), std::end(kMacroRelationships),
-                     [&](std::string_view tail) { return rels_bytes.find(tail) != std::string::npos; }))
+        rels_bytes.find(kVbaRelationships[0]) == std::string::npos)
         return;
     XmlDocument types;
     if (!Parsed(package, types_name, display_name, types)) return;
@@ -95,7 +101,8 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
     XmlDocument main_rels;
     std::vector<std::string> dropped;
     if (Parsed(package, main_rels_name, display_name, main_rels))
-        dropped = RemoveRelationships(main_rels, FolderOf(std::string(main_part)), false);
+        dropped = RemoveRelationships(main_rels, FolderOf(std::string(main_part)),
+                                      other_type ? std::span<const std::string_view>(kMacroRelationships) : kVbaRelationships, false);
     if (!other_type && dropped.empty()) return;
 
     // What the dropped parts alone reach (the VBA project's data part), and their relationships.
@@ -103,21 +110,30 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
         const std::string rels_name = RelationshipsPartOf(dropped[i]);
         XmlDocument rels;
         if (!Parsed(package, rels_name, display_name, rels)) continue;
-        for (std::string& reached : RemoveRelationships(rels, FolderOf(dropped[i]), true)) dropped.push_back(std::move(reached));
+        for (std::string& reached : RemoveRelationships(rels, FolderOf(dropped[i]), {}, true)) dropped.push_back(std::move(reached));
         package.Remove(rels_name);
     }
     for (const std::string& part : dropped) package.Remove(part);
 
     if (other_type) main_override.attribute("ContentType").set_value(kDocumentType);
     std::vector<Node> stale;
-    bool bin_left = false;
-    for (const PackageEntry& entry : package.Entries()) bin_left = bin_left || EndsWith(entry.name, ".bin");
-    for (Node n : types.child("Types").children()) {
-        if (Is(n, "Override") && std::any_of(dropped.begin(), dropped.end(), [&](const std::string& part) {
-                return SamePart(OverriddenPart(n), part);
-            }))
+    for (Node n : types.child("Types").children("Override")) {
+        if (std::any_of(dropped.begin(), dropped.end(), [&](const std::string& part) { return SamePart(OverriddenPart(n), part); }))
             stale.push_back(n);
-        if (Is(n, "Default") && !bin_left && std::string_view(n.attribute("ContentType").value()) == kVbaProjectType) stale.push_back(n);
+    }
+    RemoveAll(stale);
+    stale.clear();
+    // The VBA project's Default for .bin stays only for a part left that takes its type from it
+    // (a part with an Override of its own, as attached toolbars have, does not).
+    auto overridden = [&](const std::string& name) {
+        for (Node o : types.child("Types").children("Override"))
+            if (SamePart(OverriddenPart(o), name)) return true;
+        return false;
+    };
+    bool bin_left = false;
+    for (const PackageEntry& entry : package.Entries()) bin_left = bin_left || (EndsWith(entry.name, ".bin") && !overridden(entry.name));
+    for (Node n : types.child("Types").children("Default")) {
+        if (!bin_left && std::string_view(n.attribute("ContentType").value()) == kVbaProjectType) stale.push_back(n);
     }
     RemoveAll(stale);
     package.Put(types_name, Serialize(types));

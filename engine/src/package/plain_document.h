@@ -10,10 +10,12 @@
 
 namespace engine {
 
-// Gives the main part the document's content type, and drops the VBA project with what only it
-// reaches (its data part), the key-map customizations and the attached toolbars, with their
-// relationships and content types; a plain document keeps its bytes. Throws LoadError naming
-// `display_name` and the part when a part it edits is not well-formed XML.
+// Gives a macro-enabled or template main part the document's content type, and drops the VBA
+// project with what only it reaches (its data part), the key-map customizations and the
+// attached toolbars, with their relationships and content types. A plain document keeps its
+// bytes, its key map and toolbars included; only a VBA project beside a plain main part, which
+// Word refuses, goes with its data part. Throws LoadError naming `display_name` and the part
+// when a part it edits is not well-formed XML.
 void MakePlainDocument(Package& package, std::string_view main_part, const std::string& display_name);
 
 } // namespace engine

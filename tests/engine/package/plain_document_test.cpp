@@ -1,7 +1,7 @@
 // Macro-enabled documents and templates become plain documents at load, as Word makes them when
 // it saves them as .docx: the saved copy has the document's main content type and no VBA
-// project, data, key map or toolbars, and nothing that named them; a plain document's content
-// types and relationships are written back as they were.
+// project, data, key map or toolbars, and nothing that named them. A plain document is written
+// back as it was, its key map and toolbars included; only a VBA project beside it goes.
 #include "engine/engine_test_util.h"
 
 #include <engine/document.h>
@@ -20,20 +20,25 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 const std::string kDocumentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 const std::string kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-// A package whose main part has `main_type`, with a VBA project (and its data part), key-map
-// customizations and attached toolbars when `macros`.
-Entries Package(const std::string& main_type, bool macros) {
+// The macro parts a package may hold.
+enum MacroParts { kNoMacroParts = 0, kVbaProject = 1, kKeyMap = 2, kToolbars = 4, kAllMacroParts = 7 };
+
+// A package whose main part has `main_type`, with the VBA project (and its data part), the
+// key-map customizations and the attached toolbars `parts` names.
+Entries Package(const std::string& main_type, int parts) {
     std::string types = kDeclaration +
                         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>)";
-    if (macros) types += R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)";
+    if (parts & kVbaProject) types += R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)";
     types += R"(<Override PartName="/word/document.xml" ContentType=")" + main_type + R"("/><Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)";
-    if (macros)
-        types += R"(<Override PartName="/word/vbaData.xml" ContentType="application/vnd.ms-word.vbaData+xml"/><Override PartName="/word/customizations.xml" ContentType="application/vnd.ms-word.keyMapCustomizations+xml"/><Override PartName="/word/attachedToolbars.bin" ContentType="application/vnd.ms-word.attachedToolbars"/>)";
+    if (parts & kVbaProject) types += R"(<Override PartName="/word/vbaData.xml" ContentType="application/vnd.ms-word.vbaData+xml"/>)";
+    if (parts & kKeyMap) types += R"(<Override PartName="/word/customizations.xml" ContentType="application/vnd.ms-word.keyMapCustomizations+xml"/>)";
+    if (parts & kToolbars) types += R"(<Override PartName="/word/attachedToolbars.bin" ContentType="application/vnd.ms-word.attachedToolbars"/>)";
     types += "</Types>";
     std::string rels = kDeclaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
                        kRelationships + R"(styles" Target="styles.xml"/>)";
-    if (macros)
-        rels += R"(<Relationship Id="rId2" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/><Relationship Id="rId3" Type="http://schemas.microsoft.com/office/2006/relationships/keyMapCustomizations" Target="customizations.xml"/><Relationship Id="rId4" Type="http://schemas.microsoft.com/office/2006/relationships/attachedToolbars" Target="attachedToolbars.bin"/>)";
+    if (parts & kVbaProject) rels += R"(<Relationship Id="rId2" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/>)";
+    if (parts & kKeyMap) rels += R"(<Relationship Id="rId3" Type="http://schemas.microsoft.com/office/2006/relationships/keyMapCustomizations" Target="customizations.xml"/>)";
+    if (parts & kToolbars) rels += R"(<Relationship Id="rId4" Type="http://schemas.microsoft.com/office/2006/relationships/attachedToolbars" Target="attachedToolbars.bin"/>)";
     rels += "</Relationships>";
     Entries entries{
         {"[Content_Types].xml", types},
@@ -43,14 +48,17 @@ Entries Package(const std::string& main_type, bool macros) {
         {"word/_rels/document.xml.rels", rels},
         {"word/styles.xml", kDeclaration + R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)"},
     };
-    if (macros) {
+    if (parts & kVbaProject) {
         entries.push_back({"word/vbaProject.bin", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 VBA", 12)});
         entries.push_back({"word/_rels/vbaProject.bin.rels",
                            kDeclaration + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.microsoft.com/office/2006/relationships/wordVbaData" Target="vbaData.xml"/></Relationships>)"});
         entries.push_back({"word/vbaData.xml", kDeclaration + R"(<wne:vbaSuppData xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml"/>)"});
-        entries.push_back({"word/customizations.xml", kDeclaration + R"(<wne:tcg xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml"/>)"});
-        entries.push_back({"word/attachedToolbars.bin", "toolbars"});
     }
+    // Word's key map: Alt+Ctrl+N bound to a built-in command.
+    if (parts & kKeyMap)
+        entries.push_back({"word/customizations.xml",
+                           kDeclaration + R"(<wne:tcg xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:wne="http://schemas.microsoft.com/office/word/2006/wordml"><wne:keymaps><wne:keymap wne:kcmPrimary="064E"><wne:wch wne:val="0000004E"/></wne:keymap></wne:keymaps></wne:tcg>)"});
+    if (parts & kToolbars) entries.push_back({"word/attachedToolbars.bin", "toolbars"});
     return entries;
 }
 
@@ -69,16 +77,15 @@ protected:
 TEST_F(PlainDocumentTest, MacroEnabledAndTemplatePackagesBecomeDocuments) {
     const struct {
         const char* main_type;
-        bool macros;
+        int parts;
     } cases[] = {
-        {"application/vnd.ms-word.document.macroEnabled.main+xml", true},
-        {"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", true},
-        {"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml", false},
-        // A plain document's type with a VBA project beside it, as a renamed .docm may be.
-        {kDocumentType.c_str(), true},
+        {"application/vnd.ms-word.document.macroEnabled.main+xml", kAllMacroParts},
+        {"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", kAllMacroParts},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml", kNoMacroParts},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml", kKeyMap | kToolbars},
     };
     for (const auto& c : cases) {
-        const Entries saved = Resaved(Package(c.main_type, c.macros));
+        const Entries saved = Resaved(Package(c.main_type, c.parts));
         const std::string types = EntryOf(saved, "[Content_Types].xml");
         EXPECT_THAT(types, HasSubstr(R"(<Override PartName="/word/document.xml" ContentType=")" + kDocumentType + R"("/>)")) << c.main_type;
         for (const char* gone : {"vbaProject", "vbaData", "customizations", "attachedToolbars", "macroEnabled", "template.main"})
@@ -90,11 +97,29 @@ TEST_F(PlainDocumentTest, MacroEnabledAndTemplatePackagesBecomeDocuments) {
     }
 }
 
-TEST_F(PlainDocumentTest, APlainDocumentKeepsItsContentTypesAndRelationships) {
-    const Entries plain = Package(kDocumentType, false);
+TEST_F(PlainDocumentTest, APlainDocumentIsWrittenBackAsItWas) {
+    for (int parts : {int(kNoMacroParts), int(kKeyMap), int(kToolbars), kKeyMap | kToolbars}) {
+        const Entries plain = Package(kDocumentType, parts);
+        EXPECT_EQ(Resaved(plain), plain) << "macro parts " << parts;
+    }
+}
+
+// A plain document's type with a VBA project beside it, as a renamed .docm may be: the VBA
+// project goes with its data part, the document's own key map and toolbars stay.
+TEST_F(PlainDocumentTest, APlainDocumentLosesOnlyAVbaProject) {
+    const Entries plain = Package(kDocumentType, kAllMacroParts);
     const Entries saved = Resaved(plain);
-    EXPECT_EQ(EntryOf(saved, "[Content_Types].xml"), EntryOf(plain, "[Content_Types].xml"));
-    EXPECT_EQ(EntryOf(saved, "word/_rels/document.xml.rels"), EntryOf(plain, "word/_rels/document.xml.rels"));
+    const std::string types = EntryOf(saved, "[Content_Types].xml"), rels = EntryOf(saved, "word/_rels/document.xml.rels");
+    for (const char* gone : {"vbaProject", "vbaData"}) {
+        EXPECT_THAT(types, Not(HasSubstr(gone)));
+        EXPECT_THAT(rels, Not(HasSubstr(gone)));
+    }
+    for (const auto& [name, bytes] : saved) EXPECT_THAT(name, Not(HasSubstr("vba")));
+    EXPECT_THAT(types, HasSubstr(R"(<Override PartName="/word/customizations.xml" ContentType="application/vnd.ms-word.keyMapCustomizations+xml"/>)"));
+    EXPECT_THAT(types, HasSubstr(R"(<Override PartName="/word/attachedToolbars.bin" ContentType="application/vnd.ms-word.attachedToolbars"/>)"));
+    EXPECT_THAT(rels, HasSubstr(R"(relationships/keyMapCustomizations" Target="customizations.xml"/>)"));
+    EXPECT_THAT(rels, HasSubstr(R"(relationships/attachedToolbars" Target="attachedToolbars.bin"/>)"));
+    for (const char* kept : {"word/customizations.xml", "word/attachedToolbars.bin"}) EXPECT_EQ(EntryOf(saved, kept), EntryOf(plain, kept)) << kept;
 }
 
 } // namespace
