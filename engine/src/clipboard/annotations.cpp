@@ -89,13 +89,14 @@ void CopyKind(DocumentImpl& source, const KindInfo& kind, const std::set<std::st
         if (ids.count(id) && !out.items.count(id)) out.items.emplace(id, wrapper.append_copy(item));
     }
     out.namespaces = UsedNamespaces(root, wrapper);
-    try {
-        for (Node n : ElementsIn(wrapper)) {
-            for (Attribute a : n.attributes()) {
-                if (!IsRelationshipAttribute(n, a.name(), out.namespaces) || out.relationships.count(a.value())) continue;
-                if (auto relationship = FindRelationship(source, out.part, a.value())) out.relationships.emplace(a.value(), std::move(*relationship));
-            }
+    std::vector<std::string> relationship_ids;
+    ForEachElementIn(wrapper, [&](Node n) {
+        for (Attribute a : n.attributes()) {
+            if (IsRelationshipAttribute(n, a.name(), out.namespaces)) relationship_ids.emplace_back(a.value());
         }
+    });
+    try {
+        out.relationships = FindRelationships(source, out.part, relationship_ids);
     } catch (const Error&) {
         // A damaged relationships part: the references have nothing behind them and are dropped on paste.
     }

@@ -326,25 +326,9 @@ void Copy(DocumentImpl& document) {
     clipboard.source = document.id_;
     // Dropped markers and marks may have been the only users of a prefix.
     const bool dropped = kept_markers < survey.bookmark_markers.size() || !survey.annotation_marks.Empty();
-    clipboard.namespaces = dropped ? UsedNamespaces(source_root, root)
-                                   : NamespacesFor(source_root, survey.used_prefixes, survey.declared_prefixes);
-    if (survey.declared_prefixes.Empty()) {
-        for (const std::string& id : survey.relationship_ids) {
-            if (clipboard.relationships.count(id)) continue;
-            if (auto relationship = FindRelationship(document, document.main_part_, id)) clipboard.relationships.emplace(id, std::move(*relationship));
-        }
-        clipboard.relationship_references = !survey.relationship_ids.empty();
-    } else {
-        // The content binds prefixes itself: each attribute is judged where it stands.
-        ForEachElementIn(root, [&](Node n) {
-            for (Attribute a : n.attributes()) {
-                if (!IsRelationshipAttribute(n, a.name(), clipboard.namespaces)) continue;
-                clipboard.relationship_references = true;
-                if (clipboard.relationships.count(a.value())) continue;
-                if (auto relationship = FindRelationship(document, document.main_part_, a.value())) clipboard.relationships.emplace(a.value(), std::move(*relationship));
-            }
-        });
-    }
+    clipboard.namespaces = dropped ? UsedNamespaces(source_root, root) : NamespacesFor(source_root, survey.unbound_prefixes);
+    clipboard.relationships = FindRelationships(document, document.main_part_, survey.relationship_ids);
+    clipboard.relationship_references = !survey.relationship_ids.empty();
     clipboard.bookmarks = kept_markers > 0;
     clipboard.drawings = survey.drawings > 0;
     clipboard.paragraph_ids = survey.paragraph_ids;

@@ -6,15 +6,16 @@ namespace engine {
 
 namespace {
 
-// Whether each prefix the walk meets is bound to the relationships namespace at the source
-// root; a handful of prefixes, each looked up once.
+// Whether an attribute's prefix binds it to the relationships namespace: by a declaration of
+// the content where it stands, else at the source root, where each prefix is looked up once.
 class RelationshipPrefixes {
 public:
     explicit RelationshipPrefixes(Node source_root) : source_root_(source_root) {}
 
-    bool Holds(std::string_view prefix, std::string_view local) {
+    bool Holds(std::string_view prefix, std::string_view local, const PrefixScope& scope) {
         if (local == "relid") return true;
         if (prefix.empty()) return false;
+        if (const std::string* uri = scope.Bound(prefix)) return IsRelationshipsUri(*uri);
         for (const auto& [known, relationships] : known_) {
             if (known == prefix) return relationships;
         }
@@ -48,18 +49,16 @@ struct SplitName {
 FragmentSurvey SurveyFragment(Node root, Node source_root) {
     FragmentSurvey survey;
     RelationshipPrefixes relationships(source_root);
-    ForEachElementIn(root, [&](Node n) {
+    ForEachElementInScope(root, [&](Node n, const PrefixScope& scope) {
         const SplitName name(n.name());
-        survey.used_prefixes.Add(name.prefix);
+        GatherUnboundPrefixes(n, scope, survey.unbound_prefixes);
         if (name.whole == "w:bookmarkStart" || name.whole == "w:bookmarkEnd") survey.bookmark_markers.push_back(n);
         else if (name.prefix == "w") survey.annotation_marks.Notice(n);
         if (name.local == "docPr") ++survey.drawings;
         for (Attribute a : n.attributes()) {
             const SplitName attribute(a.name());
-            GatherAttributePrefixes(attribute.whole, attribute.prefix, attribute.local, a.value(), survey.used_prefixes,
-                                    survey.declared_prefixes);
             if (attribute.whole == "w14:paraId" || attribute.whole == "w14:textId") survey.paragraph_ids = true;
-            if (relationships.Holds(attribute.prefix, attribute.local)) survey.relationship_ids.emplace_back(a.value());
+            if (relationships.Holds(attribute.prefix, attribute.local, scope)) survey.relationship_ids.emplace_back(a.value());
         }
     });
     return survey;

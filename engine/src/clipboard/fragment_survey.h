@@ -13,10 +13,11 @@ namespace engine {
 struct FragmentSurvey {
     std::vector<Node> bookmark_markers;  // w:bookmarkStart and w:bookmarkEnd, in document order
     AnnotationMarks annotation_marks;
-    PrefixSet used_prefixes;
-    PrefixSet declared_prefixes;         // declared by some element of the content itself
-    // Values of the attributes holding relationship ids, in document order (repeats kept);
-    // complete only when the content declares no prefix itself.
+    // Prefixes used where no declaration of the content itself binds them: the source root's
+    // bindings of them go where the content is pasted.
+    PrefixSet unbound_prefixes;
+    // Values of the attributes holding relationship ids, in document order (repeats kept), each
+    // attribute's prefix resolved where it stands.
     std::vector<std::string> relationship_ids;
     int drawings = 0;                    // *:docPr elements
     bool paragraph_ids = false;          // some w14:paraId or w14:textId attribute

@@ -1,18 +1,19 @@
 #include "clipboard/namespaces.h"
 
-#include <set>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-void AddPrefixes(std::string_view list, PrefixSet& out) {
+// Calls f with each prefix of a space-separated list (a markup-compatibility attribute's value).
+template <typename F>
+void ForEachListedPrefix(std::string_view list, F&& f) {
     size_t i = 0;
     while (i < list.size()) {
         size_t space = list.find(' ', i);
         if (space == std::string_view::npos) space = list.size();
-        if (space > i) out.Add(list.substr(i, space - i));
+        if (space > i) f(list.substr(i, space - i));
         i = space + 1;
     }
 }
@@ -30,25 +31,39 @@ bool PrefixSet::Contains(std::string_view prefix) const {
     return false;
 }
 
-void GatherAttributePrefixes(std::string_view name, std::string_view prefix, std::string_view local, const char* value,
-                             PrefixSet& used, PrefixSet& declared) {
-    if (prefix == "xmlns") declared.Add(local);
-    else used.Add(prefix);
-    if (local == "Ignorable" || name == "Requires") AddPrefixes(value, used);
-}
-
-void GatherPrefixes(Node n, PrefixSet& used, PrefixSet& declared) {
-    used.Add(PrefixOf(n.name()));
-    for (Attribute a : n.attributes()) {
+void PrefixScope::Enter(Node element, size_t depth) {
+    while (!declarations_.empty() && declarations_.back().depth >= depth) declarations_.pop_back();
+    for (Attribute a : element.attributes()) {
         const std::string_view name = a.name();
-        GatherAttributePrefixes(name, PrefixOf(name), LocalNameOf(name), a.value(), used, declared);
+        if (PrefixOf(name) == "xmlns") declarations_.push_back({depth, std::string(LocalNameOf(name)), a.value()});
     }
 }
 
-Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSet& declared) {
+const std::string* PrefixScope::Bound(std::string_view prefix) const {
+    for (auto d = declarations_.rbegin(); d != declarations_.rend(); ++d) {
+        if (d->prefix == prefix) return &d->uri;
+    }
+    return nullptr;
+}
+
+void GatherUnboundPrefixes(Node n, const PrefixScope& scope, PrefixSet& used) {
+    auto use = [&](std::string_view prefix) {
+        if (!prefix.empty() && !scope.Bound(prefix)) used.Add(prefix);
+    };
+    use(PrefixOf(n.name()));
+    for (Attribute a : n.attributes()) {
+        const std::string_view name = a.name(), prefix = PrefixOf(name), local = LocalNameOf(name);
+        if (prefix == "xmlns") continue;
+        use(prefix);
+        // Markup-compatibility attributes list prefixes in their values.
+        if (local == "Ignorable" || name == "Requires") ForEachListedPrefix(a.value(), use);
+    }
+}
+
+Namespaces NamespacesFor(Node source_root, const PrefixSet& used) {
     Namespaces namespaces;
     for (const std::string& prefix : used.Items()) {
-        if (prefix.empty() || prefix == "xml" || prefix == "xmlns" || declared.Contains(prefix)) continue;
+        if (prefix.empty() || prefix == "xml" || prefix == "xmlns") continue;
         Attribute uri = source_root.attribute(("xmlns:" + prefix).c_str());
         if (uri) namespaces[prefix] = uri.value();
     }
@@ -56,9 +71,9 @@ Namespaces NamespacesFor(Node source_root, const PrefixSet& used, const PrefixSe
 }
 
 Namespaces UsedNamespaces(Node source_root, Node fragment) {
-    PrefixSet used, declared;
-    ForEachElementIn(fragment, [&](Node n) { GatherPrefixes(n, used, declared); });
-    return NamespacesFor(source_root, used, declared);
+    PrefixSet used;
+    ForEachElementInScope(fragment, [&](Node n, const PrefixScope& scope) { GatherUnboundPrefixes(n, scope, used); });
+    return NamespacesFor(source_root, used);
 }
 
 bool IsRelationshipsUri(std::string_view uri) { return uri == kRelationshipsNs || uri == kStrictRelationshipsNs; }
@@ -77,9 +92,12 @@ bool IsRelationshipAttribute(Node element, std::string_view name, const Namespac
 
 namespace {
 
+// Renames the prefix in the names and markup-compatibility lists below root, except where a
+// declaration of the content binds it: there it means what that declaration says.
 void RenamePrefix(Node root, const std::string& from, const std::string& to) {
     auto renamed = [&](std::string_view name) { return to + ":" + std::string(LocalNameOf(name)); };
-    ForEachElementIn(root, [&](Node n) {
+    ForEachElementInScope(root, [&](Node n, const PrefixScope& scope) {
+        if (scope.Bound(from)) return;
         if (PrefixOf(n.name()) == from) n.set_name(renamed(n.name()).c_str());
         for (Attribute a : n.attributes()) {
             if (PrefixOf(a.name()) == from) a.set_name(renamed(a.name()).c_str());

@@ -247,6 +247,17 @@ std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const
     return std::nullopt;
 }
 
+std::map<std::string, CopiedRelationship> FindRelationships(DocumentImpl& document, const std::string& from,
+                                                            const std::vector<std::string>& ids) {
+    std::map<std::string, CopiedRelationship> found;
+    for (const std::string& id : ids) {
+        if (found.count(id)) continue;
+        std::optional<CopiedRelationship> relationship = FindRelationship(document, from, id);
+        if (relationship) found.emplace(id, std::move(*relationship));
+    }
+    return found;
+}
+
 void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
                         const std::map<std::string, CopiedRelationship>& relationships) {
     RemoveUncarried(content, namespaces, relationships);

@@ -35,6 +35,10 @@ struct CopiedRelationship {
 // The relationship `id` of part `from` (a part name in the package) with its part, marked
 // missing when its internal target names no part; nullopt when there is no such relationship.
 std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id);
+// FindRelationship for each of `ids` (repeats allowed), by id; an id naming no relationship is
+// left out. Empty for no ids.
+std::map<std::string, CopiedRelationship> FindRelationships(DocumentImpl& document, const std::string& from,
+                                                            const std::vector<std::string>& ids);
 
 // `wanted` when the package has no part of that name, else the name with "_1", "_2", …
 // before its extension.

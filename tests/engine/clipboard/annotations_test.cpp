@@ -303,32 +303,45 @@ TEST_F(PasteFromAnotherDocument, CopyTakenAgainGivesEveryPasteItsOwnNotes) {
     EXPECT_THAT(Values(Parse(out, "word/comments.xml"), "//w:comment//w:t"), ElementsAre("the comment", "the comment"));
 }
 
+// A picture in a note comes along, alone or beside a chart, which declares the relationships
+// prefix itself as Word writes one and must not hide the picture's reference.
 TEST_F(PasteFromAnotherDocument, PictureInANoteComesAlong) {
     const std::string picture = R"(</w:t></w:r><w:r><w:drawing><wp:inline><wp:docPr id="1" name="P"/><a:graphic><a:graphicData>)"
                                 R"(<a:blip r:embed="rId1"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:t>)";
-    Parts source{.body = AnnotatedTable() + "<w:p/>", .footnote = "pictured" + picture};
-    source.footnote_rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
-                           kRel + R"(image" Target="media/note.png"/></Relationships>)";
-    Entries source_entries = Package(source);
-    source_entries.emplace_back("word/media/note.png", "the note's picture");
-    WriteZip(dir_ / "source.docx", source_entries);
-    WriteZip(dir_ / "target.docx", Package({.body = "<w:p/>", .notes = false}));
-    auto from = Document::Load(dir_ / "source.docx");
-    auto into = Document::Load(dir_ / "target.docx");
-    from->Selection().WholeStory();
-    from->Selection().Copy();
-    into->Selection().EndKey(Unit::Story);
-    into->Selection().Paste();
-    into->Save(dir_ / "out.docx");
+    const std::string chart = R"(</w:t></w:r><w:r><w:drawing><wp:inline><wp:docPr id="2" name="C"/><a:graphic><a:graphicData>)"
+                              R"(<c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" r:id="rId2"/>)"
+                              R"(</a:graphicData></a:graphic></wp:inline></w:drawing></w:r><w:r><w:t>)";
+    for (const std::string& beside : {std::string(), chart}) {
+        SCOPED_TRACE(beside.empty() ? "alone" : "beside a chart");
+        Parts source{.body = AnnotatedTable() + "<w:p/>", .footnote = "pictured" + picture + beside};
+        source.footnote_rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+                               kRel + R"(image" Target="media/note.png"/><Relationship Id="rId2" Type=")" + kRel + R"(chart" Target="charts/chart1.xml"/></Relationships>)";
+        Entries source_entries = Package(source);
+        source_entries.emplace_back("word/media/note.png", "the note's picture");
+        source_entries.emplace_back("word/charts/chart1.xml", "the note's chart");
+        WriteZip(dir_ / "source.docx", source_entries);
+        WriteZip(dir_ / "target.docx", Package({.body = "<w:p/>", .notes = false}));
+        auto from = Document::Load(dir_ / "source.docx");
+        auto into = Document::Load(dir_ / "target.docx");
+        from->Selection().WholeStory();
+        from->Selection().Copy();
+        into->Selection().EndKey(Unit::Story);
+        into->Selection().Paste();
+        into->Save(dir_ / "out.docx");
 
-    const Entries out = ReadZip(dir_ / "out.docx");
-    const pugi::xml_document footnotes = Parse(out, "word/footnotes.xml");
-    const std::vector<std::string> embeds = Values(footnotes, "//a:blip/@r:embed");
-    ASSERT_EQ(embeds.size(), 1u);
-    const pugi::xml_document rels = Parse(out, "word/_rels/footnotes.xml.rels");
-    EXPECT_THAT(Values(rels, ("//Relationship[@Id='" + embeds[0] + "']/@Target").c_str()), ElementsAre("media/note.png"));
-    EXPECT_EQ(EntryOf(out, "word/media/note.png"), "the note's picture");
-    EXPECT_STREQ(footnotes.document_element().attribute("xmlns:a").value(), "http://schemas.openxmlformats.org/drawingml/2006/main");
+        const Entries out = ReadZip(dir_ / "out.docx");
+        const pugi::xml_document footnotes = Parse(out, "word/footnotes.xml");
+        const std::vector<std::string> embeds = Values(footnotes, "//a:blip/@r:embed");
+        ASSERT_EQ(embeds.size(), 1u);
+        const pugi::xml_document rels = Parse(out, "word/_rels/footnotes.xml.rels");
+        EXPECT_THAT(Values(rels, ("//Relationship[@Id='" + embeds[0] + "']/@Target").c_str()), ElementsAre("media/note.png"));
+        EXPECT_EQ(EntryOf(out, "word/media/note.png"), "the note's picture");
+        EXPECT_STREQ(footnotes.document_element().attribute("xmlns:a").value(), "http://schemas.openxmlformats.org/drawingml/2006/main");
+        if (beside.empty()) continue;
+        const std::vector<std::string> charts = Values(footnotes, "//c:chart/@r:id");
+        ASSERT_EQ(charts.size(), 1u);
+        EXPECT_THAT(Values(rels, ("//Relationship[@Id='" + charts[0] + "']/@Target").c_str()), ElementsAre("charts/chart1.xml"));
+    }
 }
 
 } // namespace

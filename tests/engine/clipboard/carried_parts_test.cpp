@@ -1,7 +1,17 @@
 // A lot template pasted whole, once and again, as fill-refined-lots pastes it: every reference
-// in the relationships namespace (section headers and footers, VML pictures, embedded objects,
-// external links) names a relationship of the target whose part came with its bytes and its
-// content type; what cannot be carried is not pasted.
+// in the relationships namespace names a relationship of the target whose part came with its
+// bytes and its content type; what cannot be carried is not pasted. The places references stand
+// in, one case or more each:
+//   WordprocessingML  section properties in a paragraph (headers and footers of every type,
+//                     printer settings), hyperlinks, an alternative format chunk in a cell,
+//                     an ActiveX control, an embedded or linked object (o:OLEObject)
+//   DrawingML         a picture's blip and its SVG extension, a shape's picture fill, a
+//                     hyperlink on a drawing, a chart (which declares r: itself, as Word writes
+//                     one), a picture in a text box
+//   VML               v:imagedata (r:id, o:relid) and v:fill in a shape, in a group, in a text box
+//   markup compatibility  the choice and the fallback of mc:AlternateContent
+// A chart anywhere in the content, its r: declared on itself, must not hide the references
+// outside it.
 #include "engine/engine_test_util.h"
 
 #include <engine/document.h>
@@ -21,12 +31,18 @@ namespace {
 
 const std::string kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const std::string kNamespaces = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:r=")" + kRelationshipsNs +
-                                R"(" xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office")";
+                                R"(" xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office")"
+                                R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+                                R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
+                                R"( xmlns:wpg="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup")"
+                                R"( xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape")";
 const std::string kRelsOpen = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
 const std::string kHeaderType = "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml";
 const std::string kFooterType = "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml";
 const std::string kOleType = "application/vnd.openxmlformats-officedocument.oleObject";
 const std::string kPrinterType = "application/vnd.openxmlformats-officedocument.wordprocessingml.printerSettings";
+const std::string kChartType = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+const std::string kActiveXType = "application/vnd.ms-office.activeX+xml";
 
 std::string Relationship(const std::string& id, const std::string& type, const std::string& target, bool external = false) {
     return R"(<Relationship Id=")" + id + R"(" Type=")" + kRelationshipsNs + "/" + type + R"(" Target=")" + target + "\"" +
@@ -101,6 +117,43 @@ const std::string kObject =
 
 std::string Pict(const std::string& id) { return R"(<w:p><w:r><w:pict><v:shape><v:imagedata r:id=")" + id + R"("/></v:shape></w:pict></w:r></w:p>)"; }
 
+// DrawingML as Word writes it: a:, pic: and c: declared where they are used, and r: again on a
+// chart.
+const std::string kA = R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
+const std::string kPic = R"(xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")";
+// A chart's graphic; `a` declares a: where no graphic around it does.
+std::string Chart(const std::string& id, const std::string& a = "") {
+    return "<a:graphic" + (a.empty() ? "" : " " + a) +
+           R"(><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" xmlns:r=")" +
+           kRelationshipsNs + R"(" r:id=")" + id + R"("/></a:graphicData></a:graphic>)";
+}
+std::string Picture(const std::string& id, const std::string& inside_blip = "") {
+    return "<pic:pic " + kPic + R"(><pic:nvPicPr><pic:cNvPr id="0" name="Picture"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=")" + id +
+           R"(">)" + inside_blip + "</a:blip></pic:blipFill><pic:spPr/></pic:pic>";
+}
+std::string Inline(const std::string& graphic, const std::string& in_doc_pr = "") {
+    return R"(<w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="914400"/><wp:docPr id="1" name="Drawing">)" + in_doc_pr + "</wp:docPr>" +
+           graphic + "</wp:inline></w:drawing></w:r>";
+}
+std::string PictureGraphic(const std::string& id, const std::string& inside_blip = "") {
+    return "<a:graphic " + kA + R"(><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)" + Picture(id, inside_blip) +
+           "</a:graphicData></a:graphic>";
+}
+std::string ChartParagraph(const std::string& id) { return "<w:p>" + Inline(Chart(id, kA)) + "</w:p>"; }
+
+// A group drawn in DrawingML (a picture and an Excel chart), and for readers without it the same
+// group in VML: the picture, the chart's preview and the embedded chart.
+const std::string kAlternateContent =
+    R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wpg"><w:drawing><wp:inline><wp:extent cx="1270000" cy="635000"/><wp:docPr id="1" name="Group 1"/>)"
+    "<a:graphic " + kA + R"(><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"><wpg:wgp><wpg:cNvGrpSpPr/><wpg:grpSpPr/>)" +
+    Picture("rId1") + R"(<wpg:graphicFrame><wpg:cNvPr id="2" name="Chart 2"/><wpg:cNvFrPr/><wpg:xfrm/>)" + Chart("rId2") +
+    R"(</wpg:graphicFrame></wpg:wgp></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>)"
+    R"(<mc:Fallback><w:pict><v:group id="Group 1" style="width:100pt;height:50pt" coordsize="2000,1000">)"
+    R"(<v:shape id="_x0000_s1026" style="width:1000;height:1000"><v:imagedata r:id="rId3" o:title=""/></v:shape>)"
+    R"(<v:shape id="_x0000_s1027" style="left:1000;width:1000;height:1000" o:ole=""><v:imagedata r:id="rId4" o:title=""/></v:shape></v:group>)"
+    R"(<o:OLEObject Type="Embed" ProgID="Excel.Chart.8" ShapeID="_x0000_s1027" DrawAspect="Content" ObjectID="_1" r:id="rId5"/>)"
+    R"(</w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
+
 std::vector<Case> Cases() {
     const std::string header_picture = R"(<w:p><w:r><w:pict><v:shape><v:imagedata r:id="rId1"/></v:shape></w:pict></w:r></w:p>)";
     return {
@@ -156,6 +209,109 @@ std::vector<Case> Cases() {
          {{"//w:object//v:imagedata/@r:id", "the sheet's EMF", "image/x-emf", ""},
           {"//o:OLEObject", "", "", ""},
           {"//w:pPr/w:sectPr/w:headerReference", "", "", ""}}},
+        {"section breaks beside a chart",
+         Package(P("Lot") + kSections + P("Values") + ChartParagraph("rId6"),
+                 Relationship("rId1", "header", "header1.xml") + Relationship("rId2", "header", "header2.xml") +
+                     Relationship("rId3", "header", "header3.xml") + Relationship("rId4", "footer", "footer1.xml") +
+                     Relationship("rId5", "footer", "footer2.xml") + Relationship("rId6", "chart", "charts/chart1.xml"),
+                 Override("word/header1.xml", kHeaderType) + Override("word/header2.xml", kHeaderType) + Override("word/header3.xml", kHeaderType) +
+                     Override("word/footer1.xml", kFooterType) + Override("word/footer2.xml", kFooterType) + Override("word/charts/chart1.xml", kChartType),
+                 {{"word/header1.xml", Story("hdr", P("default"))},
+                  {"word/header2.xml", Story("hdr", P("even"))},
+                  {"word/header3.xml", Story("hdr", P("first"))},
+                  {"word/footer1.xml", Story("ftr", P("even footer"))},
+                  {"word/footer2.xml", Story("ftr", P("first footer"))},
+                  {"word/charts/chart1.xml", "the chart"}}),
+         {{"//w:pPr/w:sectPr/w:headerReference[@w:type='default']/@r:id", Story("hdr", P("default")), kHeaderType, ""},
+          {"//w:pPr/w:sectPr/w:headerReference[@w:type='even']/@r:id", Story("hdr", P("even")), kHeaderType, ""},
+          {"//w:pPr/w:sectPr/w:headerReference[@w:type='first']/@r:id", Story("hdr", P("first")), kHeaderType, ""},
+          {"//w:pPr/w:sectPr/w:footerReference[@w:type='even']/@r:id", Story("ftr", P("even footer")), kFooterType, ""},
+          {"//w:pPr/w:sectPr/w:footerReference[@w:type='first']/@r:id", Story("ftr", P("first footer")), kFooterType, ""},
+          {"//c:chart/@r:id", "the chart", kChartType, ""}}},
+        {"alternate content and its fallback",
+         Package(P("Lot") + kAlternateContent + P("Values"),
+                 Relationship("rId1", "image", "media/image1.png") + Relationship("rId2", "chart", "charts/chart1.xml") +
+                     Relationship("rId3", "image", "media/image2.emf") + Relationship("rId4", "image", "media/image3.emf") +
+                     Relationship("rId5", "oleObject", "embeddings/oleObject1.bin"),
+                 R"(<Default Extension="png" ContentType="image/png"/><Default Extension="emf" ContentType="image/x-emf"/>)"
+                 R"(<Default Extension="bin" ContentType=")" + kOleType + R"("/>)" + Override("word/charts/chart1.xml", kChartType),
+                 {{"word/media/image1.png", "the picture"},
+                  {"word/charts/chart1.xml", "the chart"},
+                  {"word/media/image2.emf", "the picture in VML"},
+                  {"word/media/image3.emf", "the chart's preview"},
+                  {"word/embeddings/oleObject1.bin", "the Excel chart"}}),
+         {{"//mc:Choice//a:blip/@r:embed", "the picture", "image/png", ""},
+          {"//mc:Choice//c:chart/@r:id", "the chart", kChartType, ""},
+          {"//mc:Fallback//v:shape[@id='_x0000_s1026']/v:imagedata/@r:id", "the picture in VML", "image/x-emf", ""},
+          {"//mc:Fallback//v:shape[@id='_x0000_s1027']/v:imagedata/@r:id", "the chart's preview", "image/x-emf", ""},
+          {"//mc:Fallback//o:OLEObject/@r:id", "the Excel chart", kOleType, ""}}},
+        {"VML in a group and a text box",
+         Package(P("Lot") +
+                     R"(<w:p><w:r><w:pict><v:group id="g" coordsize="2,1"><v:shape id="s1"><v:fill r:id="rId1" type="tile"/><v:imagedata r:id="rId2"/></v:shape>)"
+                     R"(<v:shape id="s2"><v:textbox><w:txbxContent><w:p><w:r><w:pict><v:shape id="s3"><v:imagedata o:relid="rId3"/></v:shape></w:pict></w:r></w:p>)"
+                     R"(<w:p><w:hyperlink r:id="rId4"><w:r><w:t>plan</w:t></w:r></w:hyperlink></w:p></w:txbxContent></v:textbox></v:shape></v:group></w:pict></w:r></w:p>)" +
+                     ChartParagraph("rId5"),
+                 Relationship("rId1", "image", "media/texture.png") + Relationship("rId2", "image", "media/image1.emf") +
+                     Relationship("rId3", "image", "media/image2.png") + Relationship("rId4", "hyperlink", "https://rosreestr.gov.ru/", true) +
+                     Relationship("rId5", "chart", "charts/chart1.xml"),
+                 R"(<Default Extension="png" ContentType="image/png"/><Default Extension="emf" ContentType="image/x-emf"/>)" +
+                     Override("word/charts/chart1.xml", kChartType),
+                 {{"word/media/texture.png", "the texture"},
+                  {"word/media/image1.emf", "the group's picture"},
+                  {"word/media/image2.png", "the text box's picture"},
+                  {"word/charts/chart1.xml", "the chart"}}),
+         {{"//v:group/v:shape/v:fill/@r:id", "the texture", "image/png", ""},
+          {"//v:group/v:shape/v:imagedata/@r:id", "the group's picture", "image/x-emf", ""},
+          {"//w:txbxContent//v:imagedata/@o:relid", "the text box's picture", "image/png", ""},
+          {"//w:txbxContent//w:hyperlink/@r:id", "", "", "https://rosreestr.gov.ru/"},
+          {"//c:chart/@r:id", "the chart", kChartType, ""}}},
+        {"DrawingML in a shape and a text box",
+         Package(P("Lot") + "<w:p>" +
+                     Inline("<a:graphic " + kA + R"(><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:cNvSpPr txBox="1"/>)"
+                            R"(<wps:spPr><a:blipFill><a:blip r:embed="rId2"/></a:blipFill></wps:spPr><wps:txbx><w:txbxContent><w:p>)" +
+                                Inline(PictureGraphic("rId3", R"(<a:extLst><a:ext uri="{96DAC541-7B7A-43D3-8B79-37D633B846F1}"><asvg:svgBlip xmlns:asvg="http://schemas.microsoft.com/office/drawing/2016/SVG/main" r:embed="rId4"/></a:ext></a:extLst>)")) +
+                                R"(</w:p></w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic>)",
+                            "<a:hlinkClick " + kA + R"( r:id="rId1"/>)") +
+                     "</w:p>" + ChartParagraph("rId5"),
+                 Relationship("rId1", "hyperlink", "https://rosreestr.gov.ru/", true) + Relationship("rId2", "image", "media/fill.png") +
+                     Relationship("rId3", "image", "media/image1.png") + Relationship("rId4", "image", "media/image2.svg") +
+                     Relationship("rId5", "chart", "charts/chart1.xml"),
+                 R"(<Default Extension="png" ContentType="image/png"/><Default Extension="svg" ContentType="image/svg+xml"/>)" +
+                     Override("word/charts/chart1.xml", kChartType),
+                 {{"word/media/fill.png", "the shape's fill"},
+                  {"word/media/image1.png", "the text box's picture"},
+                  {"word/media/image2.svg", "<svg/>"},
+                  {"word/charts/chart1.xml", "the chart"}}),
+         {{"//wp:docPr/a:hlinkClick/@r:id", "", "", "https://rosreestr.gov.ru/"},
+          {"//wps:spPr/a:blipFill/a:blip/@r:embed", "the shape's fill", "image/png", ""},
+          {"//w:txbxContent//pic:blipFill/a:blip/@r:embed", "the text box's picture", "image/png", ""},
+          {"//asvg:svgBlip/@r:embed", "<svg/>", "image/svg+xml", ""},
+          {"//c:chart/@r:id", "the chart", kChartType, ""}}},
+        {"WordprocessingML beside a chart",
+         Package(P("Lot") + R"(<w:p><w:pPr><w:sectPr><w:printerSettings r:id="rId1"/></w:sectPr></w:pPr></w:p>)" +
+                     R"(<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w="2000"/></w:tblGrid><w:tr><w:tc><w:altChunk r:id="rId2"/><w:p/></w:tc></w:tr></w:tbl>)" +
+                     R"(<w:p><w:r><w:object><v:shape id="c1" style="width:50pt;height:20pt"><v:imagedata r:id="rId3"/></v:shape><w:control r:id="rId4" w:name="CheckBox1" w:shapeid="c1"/></w:object></w:r>)"
+                     R"(<w:r><w:object><v:shape id="c2" style="width:50pt;height:20pt"><v:imagedata r:id="rId3"/></v:shape>)"
+                     R"(<o:OLEObject Type="Link" ProgID="Excel.Sheet.12" ShapeID="c2" DrawAspect="Content" r:id="rId5" UpdateMode="Always"><o:LinkType>EnhancedMetaFile</o:LinkType></o:OLEObject></w:object></w:r></w:p>)" +
+                     ChartParagraph("rId6"),
+                 Relationship("rId1", "printerSettings", "printerSettings/printerSettings1.bin") + Relationship("rId2", "aFChunk", "afchunk.htm") +
+                     Relationship("rId3", "image", "media/image1.emf") + Relationship("rId4", "control", "activeX/activeX1.xml") +
+                     Relationship("rId5", "oleObject", "file:///C:/plans/sheet.xlsx", true) + Relationship("rId6", "chart", "charts/chart1.xml"),
+                 R"(<Default Extension="emf" ContentType="image/x-emf"/><Default Extension="htm" ContentType="text/html"/>)"
+                 R"(<Default Extension="bin" ContentType=")" + kPrinterType + R"("/>)" + Override("word/activeX/activeX1.xml", kActiveXType) +
+                     Override("word/activeX/activeX1.bin", "application/vnd.ms-office.activeX") + Override("word/charts/chart1.xml", kChartType),
+                 {{"word/printerSettings/printerSettings1.bin", "the lot's printer"},
+                  {"word/afchunk.htm", "<html>a chunk</html>"},
+                  {"word/media/image1.emf", "the control's picture"},
+                  {"word/activeX/activeX1.xml", "the control"},
+                  {"word/activeX/_rels/activeX1.xml.rels", kRelsOpen + R"(<Relationship Id="rId1" Type="http://schemas.microsoft.com/office/2006/relationships/activeXControlBinary" Target="activeX1.bin"/></Relationships>)"},
+                  {"word/activeX/activeX1.bin", "the control's data"},
+                  {"word/charts/chart1.xml", "the chart"}}),
+         {{"//w:sectPr/w:printerSettings/@r:id", "the lot's printer", kPrinterType, ""},
+          {"//w:altChunk/@r:id", "<html>a chunk</html>", "text/html", ""},
+          {"//w:control/@r:id", "the control", kActiveXType, ""},
+          {"//o:OLEObject/@r:id", "", "", "file:///C:/plans/sheet.xlsx"},
+          {"//c:chart/@r:id", "the chart", kChartType, ""}}},
     };
 }
 
@@ -250,25 +406,27 @@ std::set<std::string> ReferenceFaults(const Entries& entries) {
     return faults;
 }
 
+// The lot template pasted `times` times at the end of the target, as fill-refined-lots pastes
+// it, in `dir`; the saved package.
+Entries Pasted(const TempDir& dir, const Entries& lot_entries, const Entries& target_entries, int times) {
+    WriteZip(dir / "lot.docx", lot_entries);
+    WriteZip(dir / "target.docx", target_entries);
+    auto lot = Document::Load(dir / "lot.docx");
+    auto target = Document::Load(dir / "target.docx");
+    for (int i = 0; i < times; ++i) {
+        lot->Selection().WholeStory();
+        lot->Selection().Copy();
+        target->Selection().EndKey(Unit::Story);
+        target->Selection().TypeText("\r");
+        target->Selection().PasteAndFormat(0);
+    }
+    target->Save(dir / "filled.docx");
+    return ReadZip(dir / "filled.docx");
+}
+
 class CarriedParts : public ::testing::TestWithParam<Case> {
 protected:
-    // The lot template pasted `times` times at the end of the target, as fill-refined-lots
-    // pastes it; the saved package.
-    Entries PastedInto(const Entries& target_entries, int times) {
-        WriteZip(dir_ / "lot.docx", GetParam().lot);
-        WriteZip(dir_ / "target.docx", target_entries);
-        auto lot = Document::Load(dir_ / "lot.docx");
-        auto target = Document::Load(dir_ / "target.docx");
-        for (int i = 0; i < times; ++i) {
-            lot->Selection().WholeStory();
-            lot->Selection().Copy();
-            target->Selection().EndKey(Unit::Story);
-            target->Selection().TypeText("\r");
-            target->Selection().PasteAndFormat(0);
-        }
-        target->Save(dir_ / "filled.docx");
-        return ReadZip(dir_ / "filled.docx");
-    }
+    Entries PastedInto(const Entries& target_entries, int times) { return Pasted(dir_, GetParam().lot, target_entries, times); }
 
     TempDir dir_;
 };

@@ -230,6 +230,30 @@ TEST_F(CrossDocumentPaste, RenamedPrefixIsRenamedInCompatibilityLists) {
     EXPECT_STREQ(main.select_node("//mc:Choice").node().attribute("Requires").value(), "x1");
 }
 
+TEST_F(CrossDocumentPaste, PrefixTheContentDeclaresSomewhereIsStillDeclaredForTheRest) {
+    // x is B's urn:b and A's urn:a; one element of the content binds x to urn:c for itself.
+    WriteZip(dir_ / "e.docx",
+             {{"[Content_Types].xml", kTypes + "</Types>"},
+              {"_rels/.rels", kPackageRels},
+              {"word/document.xml",
+               DocumentXml(R"(xmlns:x="urn:b")", R"(<w:tbl><w:tr><w:tc><w:p x:tag="b"><w:r><w:t>B</w:t></w:r>)"
+                                                 R"(<w:customXml xmlns:x="urn:c" w:element="mark" x:tag="c"><w:r><w:t>C</w:t></w:r></w:customXml></w:p></w:tc></w:tr></w:tbl><w:p/>)")}});
+    auto a = Document::Load(dir_ / "a.docx");
+    auto e = Document::Load(dir_ / "e.docx");
+    e->SelectTable(1);
+    e->Selection().Copy();
+    a->Selection().EndKey(Unit::Story);
+    a->Selection().PasteAndFormat(0);
+    pugi::xml_document main;
+    ASSERT_TRUE(main.load_string(a->MainPartXml().c_str()));
+    EXPECT_STREQ(main.document_element().attribute("xmlns:x").value(), "urn:a");
+    EXPECT_STREQ(main.document_element().attribute("xmlns:x1").value(), "urn:b");
+    EXPECT_STREQ(main.select_node("//w:p[w:customXml]").node().attribute("x1:tag").value(), "b");
+    const pugi::xml_node custom = main.select_node("//w:customXml").node();
+    EXPECT_STREQ(custom.attribute("xmlns:x").value(), "urn:c");
+    EXPECT_STREQ(custom.attribute("x:tag").value(), "c");
+}
+
 TEST_F(CrossDocumentPaste, ReferenceWithNothingBehindItIsDropped) {
     // B's picture names rId1, which B lacks; in A, rId1 is A's own picture.
     WriteZip(dir_ / "d.docx",
