@@ -25,6 +25,30 @@ const PackageEntry* EntryNamed(const DocumentImpl& document, const std::string& 
     return unescaped == part ? nullptr : document.package_.Find(unescaped);
 }
 
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The dsp:dataModelExt element of a diagram's data part (where the part names its drawing);
+// null when it has none.
+Node DataModelExtension(const XmlDocument& data) {
+    Node found;
+    ForEachElementIn(data.document_element(), [&](Node n) {
+        if (!found && LocalNameOf(n.name()) == "dataModelExt") found = n;
+    });
+    return found;
+}
+
+// The relationship id a diagram's data part names its drawing by; empty when it names none or
+// does not parse.
+std::string DrawingIdOf(const std::string& data_bytes) {
+    XmlDocument data;
+    std::string error;
+    if (!ParseXml(data, data_bytes, error)) return {};
+    Node extension = DataModelExtension(data);
+    return extension ? extension.attribute("relId").value() : "";
+}
+
 } // namespace
 
 std::string UnusedPartName(const DocumentImpl& document, const std::string& wanted) {
@@ -230,6 +254,37 @@ void RemoveUncarried(Node content, const Namespaces& namespaces, const std::map<
     RemoveAll(uncarried);
 }
 
+// Gives the copy of each diagram data part carried (`carried`: source parts, lower case, and
+// their copies) the drawing its source named: that relationship carried by `carry` (a source id
+// and its relationship to the new id), the copy's dsp:dataModelExt naming the new id. A drawing
+// that cannot be carried takes its extension out of the copy, which then names nothing.
+template <typename Carry>
+void CarryDiagramDrawings(DocumentImpl& document, const std::map<std::string, CopiedRelationship>& relationships,
+                          const PartCopies& carried, Carry&& carry) {
+    for (const auto& [source_id, relationship] : relationships) {
+        if (relationship.drawing_id.empty()) continue;
+        auto copy = carried.find(Lower(relationship.part));
+        if (copy == carried.end()) continue;
+        auto drawing = relationships.find(relationship.drawing_id);
+        const bool carriable = drawing != relationships.end() && !drawing->second.missing;
+        const std::string id = carriable ? carry(drawing->first, drawing->second) : std::string();
+        XmlDocument data;
+        std::string error;
+        const PackageEntry* entry = document.package_.Find(copy->second);
+        if (!entry || !entry->data || !ParseXml(data, *entry->data, error)) continue;
+        Node extension = DataModelExtension(data);
+        if (!extension) continue;
+        if (!id.empty()) {
+            extension.attribute("relId").set_value(id.c_str());
+        } else {
+            // The extension (an a:ext of the data's extension list) holds only this.
+            Node holder = LocalNameOf(extension.parent().name()) == "ext" ? extension.parent() : extension;
+            holder.parent().remove_child(holder);
+        }
+        document.package_.Put(copy->second, Serialize(data));
+    }
+}
+
 } // namespace
 
 std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id) {
@@ -250,10 +305,17 @@ std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const
 std::map<std::string, CopiedRelationship> FindRelationships(DocumentImpl& document, const std::string& from,
                                                             const std::vector<std::string>& ids) {
     std::map<std::string, CopiedRelationship> found;
-    for (const std::string& id : ids) {
+    std::vector<std::string> wanted = ids;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const std::string id = wanted[i];
         if (found.count(id)) continue;
         std::optional<CopiedRelationship> relationship = FindRelationship(document, from, id);
-        if (relationship) found.emplace(id, std::move(*relationship));
+        if (!relationship) continue;
+        if (relationship->bytes && !relationship->external && EndsWith(relationship->type, "/diagramData")) {
+            relationship->drawing_id = DrawingIdOf(*relationship->bytes);
+            if (!relationship->drawing_id.empty()) wanted.push_back(relationship->drawing_id);
+        }
+        found.emplace(id, std::move(*relationship));
     }
     return found;
 }
@@ -263,6 +325,11 @@ void CarryRelationships(DocumentImpl& document, const std::string& to, Node cont
     RemoveUncarried(content, namespaces, relationships);
     std::map<std::string, std::string> mapped;
     PartCopies carried;
+    auto carry = [&](const std::string& source_id, const CopiedRelationship& relationship) {
+        auto done = mapped.find(source_id);
+        if (done == mapped.end()) done = mapped.emplace(source_id, AddRelationship(document, to, relationship, carried)).first;
+        return done->second;
+    };
     for (Node n : ElementsIn(content)) {
         std::vector<Attribute> dangling;
         for (Attribute a : n.attributes()) {
@@ -273,12 +340,11 @@ void CarryRelationships(DocumentImpl& document, const std::string& to, Node cont
                 dangling.push_back(a);
                 continue;
             }
-            auto done = mapped.find(found->first);
-            if (done == mapped.end()) done = mapped.emplace(found->first, AddRelationship(document, to, found->second, carried)).first;
-            a.set_value(done->second.c_str());
+            a.set_value(carry(found->first, found->second).c_str());
         }
         for (Attribute a : dangling) n.remove_attribute(a);
     }
+    CarryDiagramDrawings(document, relationships, carried, carry);
 }
 
 std::string RelatedPart(DocumentImpl& document, std::string_view type_name) {

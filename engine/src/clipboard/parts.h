@@ -30,13 +30,18 @@ struct CopiedRelationship {
     // An internal target the source package has no part for: it cannot be carried, and what
     // refers to it is not pasted.
     bool missing = false;
+    // A diagram's data part: the id of the relationship of the same source part that names the
+    // diagram's drawing, which the data part's bytes name (its dsp:dataModelExt relId); empty
+    // for any other part.
+    std::string drawing_id;
 };
 
 // The relationship `id` of part `from` (a part name in the package) with its part, marked
 // missing when its internal target names no part; nullopt when there is no such relationship.
 std::optional<CopiedRelationship> FindRelationship(DocumentImpl& document, const std::string& from, const std::string& id);
 // FindRelationship for each of `ids` (repeats allowed), by id; an id naming no relationship is
-// left out. Empty for no ids.
+// left out. A diagram's data part brings the relationship of `from` its bytes name as well (the
+// diagram's drawing), so that a paste can carry both. Empty for no ids.
 std::map<std::string, CopiedRelationship> FindRelationships(DocumentImpl& document, const std::string& from,
                                                             const std::vector<std::string>& ids);
 
@@ -48,7 +53,9 @@ std::string UnusedPartName(const DocumentImpl& document, const std::string& want
 // relationship ids) a relationship of part `to` in `document` to what it named in the source;
 // a reference with nothing behind it in the source is removed, and an element referring to a
 // missing part is removed whole. References to the same source id share one new relationship,
-// and references to the same source part one copy of it.
+// and references to the same source part one copy of it. A diagram's data part copied so gets
+// its drawing carried too, and its copy names the drawing's new relationship (or, when the
+// drawing cannot be carried, no longer names one: Word draws the diagram again from its data).
 void CarryRelationships(DocumentImpl& document, const std::string& to, Node content, const Namespaces& namespaces,
                         const std::map<std::string, CopiedRelationship>& relationships);
 

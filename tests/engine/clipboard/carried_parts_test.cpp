@@ -7,7 +7,7 @@
 //                     an ActiveX control, an embedded or linked object (o:OLEObject)
 //   DrawingML         a picture's blip and its SVG extension, a shape's picture fill, a
 //                     hyperlink on a drawing, a chart (which declares r: itself, as Word writes
-//                     one), a picture in a text box
+//                     one), a picture in a text box, a diagram's parts and its drawing
 //   VML               v:imagedata (r:id, o:relid) and v:fill in a shape, in a group, in a text box
 //   markup compatibility  the choice and the fallback of mc:AlternateContent
 // A chart anywhere in the content, its r: declared on itself, must not hide the references
@@ -495,6 +495,72 @@ TEST_P(CarriedParts, CopiesWithinTheLotTemplateKeepTheirReferences) {
         for (const pugi::xpath_node& n : main.select_nodes(reference.xpath.c_str())) twice.insert(n.attribute().value());
         for (const std::string& id : std::multiset<std::string>(once)) once.insert(id);
         EXPECT_EQ(twice, once) << reference.xpath;
+    }
+}
+
+// A diagram's data part names its drawing by the id of a relationship of the part the diagram
+// stands in, an id no attribute of the pasted content holds: the drawing comes along and the
+// data part's copy names its new relationship. A drawing the lot template lacks is named no
+// more, and Word draws the diagram again from its data.
+TEST(CarriedDiagram, TheDataPartNamesItsDrawingsCopy) {
+    const std::string diagram_type = "application/vnd.openxmlformats-officedocument.drawingml.diagram";
+    const std::string relationship_ids =
+        R"(<dgm:relIds xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:r=")" + kRelationshipsNs +
+        R"(" r:dm="rId1" r:lo="rId2" r:qs="rId3" r:cs="rId4"/>)";
+    const std::string data =
+        R"(<dgm:dataModel xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" )" + kA +
+        R"(><dgm:ptLst><dgm:pt modelId="{00000000-0000-0000-0000-000000000001}" type="doc"><dgm:prSet/><dgm:spPr/><dgm:t><a:bodyPr/><a:p><a:r><a:t>Lot</a:t></a:r></a:p></dgm:t></dgm:pt></dgm:ptLst>)"
+        R"(<dgm:cxnLst/><dgm:bg/><dgm:whole/><dgm:extLst><a:ext uri="http://schemas.microsoft.com/office/drawing/2008/diagram">)"
+        R"(<dsp:dataModelExt xmlns:dsp="http://schemas.microsoft.com/office/drawing/2008/diagram" relId="rId5" minVer="http://schemas.openxmlformats.org/drawingml/2006/diagram"/></a:ext></dgm:extLst></dgm:dataModel>)";
+    const std::string drawing_type = "application/vnd.ms-office.drawingml.diagramDrawing+xml";
+    for (bool with_drawing : {true, false}) {
+        SCOPED_TRACE(with_drawing ? "with its drawing" : "its drawing missing");
+        Entries parts = {{"word/diagrams/data1.xml", data},
+                         {"word/diagrams/layout1.xml", "the layout"},
+                         {"word/diagrams/quickStyle1.xml", "the style"},
+                         {"word/diagrams/colors1.xml", "the colours"}};
+        if (with_drawing) parts.emplace_back("word/diagrams/drawing1.xml", "the drawing");
+        const Entries lot = Package(
+            P("Lot") + "<w:p>" + Inline("<a:graphic " + kA + R"(><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram">)" + relationship_ids + "</a:graphicData></a:graphic>") + "</w:p>",
+            Relationship("rId1", "diagramData", "diagrams/data1.xml") + Relationship("rId2", "diagramLayout", "diagrams/layout1.xml") +
+                Relationship("rId3", "diagramQuickStyle", "diagrams/quickStyle1.xml") + Relationship("rId4", "diagramColors", "diagrams/colors1.xml") +
+                R"(<Relationship Id="rId5" Type="http://schemas.microsoft.com/office/2007/relationships/diagramDrawing" Target="diagrams/drawing1.xml"/>)",
+            Override("word/diagrams/data1.xml", diagram_type + "Data+xml") + Override("word/diagrams/layout1.xml", diagram_type + "Layout+xml") +
+                Override("word/diagrams/quickStyle1.xml", diagram_type + "Style+xml") + Override("word/diagrams/colors1.xml", diagram_type + "Colors+xml") +
+                (with_drawing ? Override("word/diagrams/drawing1.xml", drawing_type) : ""),
+            parts);
+        for (int times : {1, 2}) {
+            SCOPED_TRACE(std::to_string(times) + " paste(s)");
+            TempDir dir;
+            const Entries filled = Pasted(dir, lot, Target(), times);
+            EXPECT_EQ(ReferenceFaults(filled), std::set<std::string>());
+            pugi::xml_document main;
+            ASSERT_TRUE(main.load_string(EntryText(filled, "word/document.xml").c_str()));
+            const auto relationships = RelationshipsOf(filled, "word/document.xml");
+            const pugi::xpath_node_set diagrams = main.select_nodes("//dgm:relIds/@r:dm");
+            ASSERT_EQ(diagrams.size(), static_cast<size_t>(times));
+            std::set<std::string> drawings;
+            for (const pugi::xpath_node& dm : diagrams) {
+                ASSERT_TRUE(relationships.count(dm.attribute().value()));
+                const std::string data_part = relationships.at(dm.attribute().value()).part;
+                pugi::xml_document data_copy;
+                ASSERT_TRUE(data_copy.load_string(EntryText(filled, data_part).c_str())) << data_part;
+                EXPECT_STREQ(data_copy.select_node("//a:t").node().text().get(), "Lot") << data_part;
+                const pugi::xpath_node_set extensions = data_copy.select_nodes("//dsp:dataModelExt");
+                if (!with_drawing) {
+                    EXPECT_EQ(extensions.size(), 0u) << data_part;
+                    continue;
+                }
+                ASSERT_EQ(extensions.size(), 1u) << data_part;
+                const std::string id = extensions[0].node().attribute("relId").value();
+                ASSERT_TRUE(relationships.count(id)) << data_part << " names " << id;
+                const std::string drawing = relationships.at(id).part;
+                EXPECT_EQ(EntryText(filled, drawing), "the drawing");
+                EXPECT_EQ(ContentTypeOf(filled, drawing), drawing_type);
+                drawings.insert(drawing);
+            }
+            EXPECT_EQ(drawings.size(), with_drawing ? static_cast<size_t>(times) : 0u);
+        }
     }
 }
 
