@@ -3,6 +3,7 @@
 #include "package/disk_flush.h"
 #include "package/entry_checks.h"
 #include "package/entry_reading.h"
+#include "package/save_file.h"
 #include "xml/text.h"
 
 #include <engine/errors.h>
@@ -10,12 +11,6 @@
 #include "messages/translation.h"
 
 #include <zip.h>
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -56,11 +51,6 @@ struct ZipSourceFree {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 using ZipSourceHandle = std::unique_ptr<zip_source_t, ZipSourceFree>;
-
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileClose>;
 
 // Owns a zip_error_t and finishes it.
 struct ZipError {
@@ -164,35 +154,6 @@ zip_int64_t ReadPrecompressed(void* state, void* data, zip_uint64_t length, zip_
     default:
         return -1;
     }
-}
-
-// Opens a file that does not exist yet for writing; null, with errno set, when it exists or
-// cannot be made.
-std::FILE* CreateNew(const std::filesystem::path& file) {
-#ifdef _WIN32
-    // msvcrt's fopen knows no "x", and only the wide calls reach every name.
-    const int descriptor = _wopen(file.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0) return nullptr;
-    std::FILE* handle = _fdopen(descriptor, "wb");
-    if (!handle) _close(descriptor);
-    return handle;
-#else
-    return std::fopen(file.c_str(), "wbx");
-#endif
-}
-
-// Creates a new file next to `target` that no other writer holds; returns its path and handle.
-std::pair<std::filesystem::path, FileHandle> CreateTemporary(const std::filesystem::path& target) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += attempt == 0 ? std::string(".tmp") : ".tmp" + std::to_string(attempt);
-        FileHandle handle(CreateNew(candidate));
-        if (handle) return {candidate, std::move(handle)};
-        if (errno != EEXIST) {
-            throw Error(Tr("{1}: cannot be written: {2}", Utf8Path(target), std::strerror(errno)));
-        }
-    }
-    throw Error(Tr("{1}: cannot be written: no free temporary name", Utf8Path(target)));
 }
 
 } // namespace
@@ -379,30 +340,15 @@ std::string Package::ToBytes(const std::map<std::string, DeflatedBytes>& replace
 void Package::Write(const std::filesystem::path& file, const std::map<std::string, DeflatedBytes>& replaced) const {
     const std::string name = Utf8Path(file);
     ZipSourceHandle buffer = BuildArchive(entries_, stored_.get(), replaced, name);
-    auto [temporary, handle] = CreateTemporary(file);
-    // The first error is the one reported; removing the temporary file must not replace it.
-    int failure = 0;
-    try {
-        failure = WriteSourceTo(buffer.get(), handle.get(), name);
-    } catch (...) {
-        handle.reset();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    // Removed by its destructor on every way out but a commit.
+    SaveFile save(file);
+    int failure = WriteSourceTo(buffer.get(), save.Stream(), name);
     // On the disk before the rename, and the rename on the disk after: a power cut leaves the old
     // file or the whole new one under the name.
     DiskFlush& flush = CurrentDiskFlush();
-    if (failure == 0) failure = flush.File(handle.get());
-    if (std::fclose(handle.release()) != 0 && failure == 0) failure = errno;
-    std::error_code renamed;
-    if (failure == 0) std::filesystem::rename(temporary, file, renamed);
-    if (failure != 0 || renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        const std::string reason = failure != 0 ? std::strerror(failure) : renamed.message();
-        throw Error(Tr("{1}: cannot be written: {2}", name, reason));
-    }
+    if (failure == 0) failure = flush.File(save.Stream());
+    const std::string reason = failure != 0 ? std::string(std::strerror(failure)) : save.Commit();
+    if (!reason.empty()) throw Error(Tr("{1}: cannot be written: {2}", name, reason));
     if (const int folder_failure = flush.Folder(file.parent_path()); folder_failure != 0)
         throw Error(Tr("{1}: cannot be written: {2}", name, std::strerror(folder_failure)));
 }
