@@ -43,10 +43,15 @@ WordApplication& FillJob::SecondWord()
 
 void FillJob::Pump() { form_.platform().ProcessMessages(); }
 
-void FillJob::InsertIntoBookmarkName(std::string_view name, std::string_view text)
+void FillJob::InsertIntoBookmarkName(std::string_view name, std::string_view text, int line)
 {
-    form_.InsertIntoBookmarkName(name, text);
+    if (form_.InsertIntoBookmarkName(name, text))
+        ++form_.values_written_;
+    else
+        form_.unplaced_values_.push_back({data_.Name(), line > 0 ? line : data_.LineNumber(), std::string(name), std::string(text)});
 }
+
+void FillJob::ValueWritten() { ++form_.values_written_; }
 
 void FillJob::Swallowed(std::string_view what, const FillError& error)
 {
@@ -67,17 +72,18 @@ void TForm1::FormCreate()
     termination_requested_ = true;
 }
 
-void TForm1::InsertIntoBookmarkName(std::string_view name, std::string_view text)
+bool TForm1::InsertIntoBookmarkName(std::string_view name, std::string_view text)
 {
     WordDocument& document = WordApplication1.ActiveDocument();
     if (!document.BookmarksExists(name))
-        return;
+        return false;
     if (recipe_.bookmarks == BookmarkVariant::InsertAfter) {
         document.BookmarkRangeInsertAfter(name, text);
     } else {
         document.BookmarkSelect(name);
         WordApplication1.Selection().TypeText(text);
     }
+    return true;
 }
 
 void TForm1::Word1Click(TForm1*)
@@ -90,6 +96,8 @@ void TForm1::Word1Click(TForm1*)
     document_opened_ = false;
     open_failure_.reset();
     swallowed_errors_ = 0;
+    unplaced_values_.clear();
+    values_written_ = 0;
 
     // 2. Guarded block A: connect and open (the second document in a Word of its own after the
     // target); any failure ends the job at once.

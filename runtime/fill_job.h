@@ -17,6 +17,15 @@ namespace fill {
 
 class TForm1;
 
+// A value that found no place: its bookmark is not in the document. Names the data file, the
+// line the value came from, the bookmark and the value.
+struct UnplacedValue {
+    std::string file;
+    int line = 0;
+    std::string bookmark;
+    std::string value;
+};
+
 // The state of one run of the fill job, handed to the recipe.
 class FillJob {
 public:
@@ -35,8 +44,12 @@ public:
 
     // One pass of the message pump.
     void Pump();
-    // The form's InsertIntoBookmarkName in the deliverable's variant; an absent bookmark is skipped.
-    void InsertIntoBookmarkName(std::string_view name, std::string_view text);
+    // The form's InsertIntoBookmarkName in the deliverable's variant; an absent bookmark is
+    // skipped, the value kept as one without a place, from `line` of the data file (by default
+    // the line last read).
+    void InsertIntoBookmarkName(std::string_view name, std::string_view text, int line = 0);
+    // Counts one value written into the document (a bookmark's or a cell's).
+    void ValueWritten();
 
     // Runs body; a FillError inside it ends the body, is reported as swallowed, and gives false.
     // The end-of-data check passes through, and so does a StalledLoop, which ends the recipe.
@@ -77,8 +90,9 @@ public:
     void FormCreate();
     // The fill job. Escaped errors (data file missing, bad first kind digit) propagate.
     void Word1Click(TForm1* sender);
-    // Writes text at a bookmark in the deliverable's variant; nothing happens when it does not exist.
-    void InsertIntoBookmarkName(std::string_view name, std::string_view text);
+    // Writes text at a bookmark in the deliverable's variant; nothing happens when it does not
+    // exist. Gives whether it did.
+    bool InsertIntoBookmarkName(std::string_view name, std::string_view text);
 
     WordApplication& WordApplication1;
     // The second automation component (connect kind NewInstance), created only for a recipe
@@ -96,6 +110,10 @@ public:
     bool DocumentOpened() const { return document_opened_; }
     const std::optional<std::string>& OpenFailure() const { return open_failure_; }
     int SwallowedErrors() const { return swallowed_errors_; }
+    // The values of the last job that found no place, in the order they came; and how many
+    // values it wrote at bookmarks and into cells.
+    const std::vector<UnplacedValue>& UnplacedValues() const { return unplaced_values_; }
+    int ValuesWritten() const { return values_written_; }
     bool TerminationRequested() const { return termination_requested_; }
 
 private:
@@ -111,6 +129,8 @@ private:
     bool document_opened_ = false;
     std::optional<std::string> open_failure_;
     int swallowed_errors_ = 0;
+    std::vector<UnplacedValue> unplaced_values_;
+    int values_written_ = 0;
     bool termination_requested_ = false;
 };
 

@@ -20,6 +20,7 @@ void TypeIntoCell(FillJob& job, int table, int row, int column, std::string_view
 {
     job.Document().TableCellSelect(table, row, column);
     job.Selection().TypeText(text);
+    job.ValueWritten();
 }
 
 int LastRowIndex(FillJob& job, int table) { return job.Document().TableRowsCount(table); }

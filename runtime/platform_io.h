@@ -36,4 +36,10 @@ std::filesystem::path ExecutableFolder();
 // Gives "" when it is written, else the system's text for what failed (nothing left beside it).
 std::string WriteFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether another program holds `file` open so that it cannot be replaced (Word and LibreOffice
+// on Windows keep a document they show open without sharing it): a sharing violation on
+// Windows. False for a file that is not there, and always on Linux, where nothing holds a file
+// that way.
+bool HeldByAnotherProgram(const std::filesystem::path& file);
+
 } // namespace fill

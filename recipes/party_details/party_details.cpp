@@ -63,13 +63,15 @@ void Individual(FillJob& job)
 {
     ValueLine(job, "KadUses");
     const std::string a = ReadLine(job);
+    const int a_line = job.Data().LineNumber();
     job.Pump();
     const std::string b = ReadLine(job);
+    const int b_line = job.Data().LineNumber();
     job.Pump();
     const bool by_snils = b.empty();
-    job.InsertIntoBookmarkName("SNILS", by_snils ? a : "-");
-    job.InsertIntoBookmarkName("UsesDoc", by_snils ? "-" : a);
-    job.InsertIntoBookmarkName("UsesAdr", by_snils ? "-" : b);
+    job.InsertIntoBookmarkName("SNILS", by_snils ? a : "-", a_line);
+    job.InsertIntoBookmarkName("UsesDoc", by_snils ? "-" : a, a_line);
+    job.InsertIntoBookmarkName("UsesAdr", by_snils ? "-" : b, b_line);
 }
 
 // An organisation: its name, INN and OGRN.

@@ -94,8 +94,9 @@ void ExistingLotSection(FillJob& job)
 {
     FindSection(job, "36");
     const std::string number = job.Data().Current();
+    const int number_line = job.Data().LineNumber();
     PreambleLines(job, {{34, 2, 2}});
-    job.InsertIntoBookmarkName("KadNumberLotExist", number);
+    job.InsertIntoBookmarkName("KadNumberLotExist", number, number_line);
     StartBody(job);
     FillRecordRows(job, 35, 3, kFieldCount);
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr int kFieldCount = 10;
 
 // How a deliverable writes a group's title: into the title table, or at a bookmark.
-using TitleWriter = void (*)(FillJob& job, int title_table, const std::string& title);
+// `title_line` is the title's line in the data file.
+using TitleWriter = void (*)(FillJob& job, int title_table, const std::string& title, int title_line);
 
 struct BlockLayout {
     TitleWriter write_title;
@@ -22,7 +23,7 @@ struct BlockLayout {
 };
 
 // The title into cell (1, 2) of the title table; throws for a missing cell.
-void TitleIntoCell(FillJob& job, int title_table, const std::string& title)
+void TitleIntoCell(FillJob& job, int title_table, const std::string& title, int)
 {
     TypeIntoCell(job, title_table, 1, 2, title);
 }
@@ -30,10 +31,10 @@ void TitleIntoCell(FillJob& job, int title_table, const std::string& title)
 // The title at the bookmark "Name", typed over it; an absent bookmark skips the title. Every
 // group's title goes to the same bookmark: typing over one that encloses text removes it, so
 // the later titles are skipped; a collapsed one stays and takes every title.
-void TitleAtBookmark(FillJob& job, int, const std::string& title)
+void TitleAtBookmark(FillJob& job, int, const std::string& title, int title_line)
 {
     job.Pump();
-    job.InsertIntoBookmarkName("Name", title);
+    job.InsertIntoBookmarkName("Name", title, title_line);
 }
 
 // Kind 1: the title line, then the record lines into the record table from row 2, each under
@@ -43,8 +44,9 @@ void TitleAndRecords(FillJob& job, int title_table, const BlockLayout& layout)
 {
     DataFile& data = job.Data();
     const std::string title = data.ReadValue();
+    const int title_line = data.LineNumber();
     data.ReadCurrent();
-    layout.write_title(job, title_table, title);
+    layout.write_title(job, title_table, title, title_line);
     FillCountedRows(job, title_table + 1, kFirstRecordRow, layout.cells.record_columns, kFieldCount,
                     {.end_of_data_check = true, .record_guard = true});
 }

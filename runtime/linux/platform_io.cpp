@@ -138,4 +138,6 @@ std::string WriteFileDurably(const std::filesystem::path& file, std::string_view
     return failure == 0 ? std::string() : std::strerror(failure);
 }
 
+bool HeldByAnotherProgram(const std::filesystem::path&) { return false; }
+
 } // namespace fill

@@ -74,6 +74,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             line.fill.pdf = true;
         } else if (options && argument == "--doc") {
             line.fill.doc = true;
+        } else if (options && argument == "--report") {
+            line.fill.report = true;
+        } else if (options && argument == "--open") {
+            line.fill.open = true;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             line.problem = messages::Tr("unknown option {1}", argument);
             return line;
@@ -121,12 +125,25 @@ std::string HelpText(const Recipe& recipe)
            "where -o says, and the path of every file written is printed. The data file is read as\n"
            "UTF-8 when it is valid UTF-8, else as Windows-1251.\n") +
            SecondDocumentHelp(recipe) + "\n" + ConversionHelp() + "\n" +
+           // TRANSLATORS: a paragraph of the --help text: filling, looking and filling again;
+           // keep the option names, the variable and the file names.
+           messages::Tr("To look at a fill and fill again: on Linux --open shows the filled copy; on Windows\n"
+           "without Word it is always shown with the application for .docx documents (under\n"
+           "Wine, the desktop's own), and a fill made while the earlier copy is open there is\n"
+           "written beside it as lot.filled (2).docx, (3), ..., which a line says. On Windows\n"
+           "with Word the filled document stays open in Word, unsaved. CADASTRE_FILL_NO_OPEN=1\n"
+           "shows nothing. A value whose bookmark is not in the document is left out; a line\n"
+           "on standard error counts them, and --report lists them.\n") +
+           "\n" +
            // TRANSLATORS: the --help text's options and exit statuses; keep the option names and the
            // layout of the columns.
            messages::Tr("Options:\n"
            "  -o, --output PATH  write the filled copy to PATH\n"
            "      --pdf          also write a PDF of it: the output's path less \".docx\", then \".pdf\"\n"
            "      --doc          also write a Word 97-2003 copy of it, ending in \".doc\" the same way\n"
+           "      --open         show the filled copy with the desktop's application (xdg-open)\n"
+           "      --report       after the paths, list each value whose bookmark is not in the\n"
+           "                     document (data file:line, bookmark, value), then a summary\n"
            "  -h, --help         show this help and exit\n"
            "      --version      show the version and exit\n"
            "\n"

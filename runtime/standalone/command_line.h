@@ -16,6 +16,8 @@ struct FillRequest {
     std::string output;  // -o, --output: the filled copy's path; empty for the default beside the target
     bool pdf = false;    // --pdf: also a PDF of the filled copy
     bool doc = false;    // --doc: also a Word 97-2003 copy of it
+    bool report = false; // --report: list the values that found no place, then a summary
+    bool open = false;   // --open: show the filled copy with the desktop's opener
 };
 
 // What a command line asks for.

@@ -4,6 +4,7 @@
 #include "runtime/standalone/command_line.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,5 +24,17 @@ FillOutputs OutputsFor(const FillRequest& request, const std::filesystem::path& 
 // The first output that is one of the inputs (which it would replace), as one line naming both;
 // empty when none is. Paths are compared as files: "./a.doc", "a.doc" and a link to it are one.
 std::string OutputReplacingInput(const FillOutputs& outputs, const std::vector<std::filesystem::path>& inputs);
+
+// The outputs under the first name "<filled less .docx> (N).docx", N = 2, 3, …, at which
+// `taken` holds none of them (the copies asked for follow the filled copy's name), as a browser
+// names a second download; nullopt when every N up to 999 is taken.
+std::optional<FillOutputs> NextFreeOutputs(const FillOutputs& outputs, const std::function<bool(const std::filesystem::path&)>& taken);
+
+// Where the fill is written: `outputs`, unless a file another program holds open has the filled
+// copy's name (HeldByAnotherProgram): the next free name then (NextFreeOutputs, a name taken
+// by any existing file), one line on `notes` saying why. Throws FillError naming an output that
+// -o gave, or that has no free name beside it, when it is held.
+FillOutputs UnheldOutputs(const FillOutputs& outputs, const FillRequest& request, std::string_view program,
+                          std::ostream& notes);
 
 } // namespace fill

@@ -1,6 +1,8 @@
 #include "runtime/standalone/standalone_program.h"
 
 #include "runtime/fill_job.h"
+#include "runtime/fill_report.h"
+#include "runtime/engine/unfinished_save.h"
 #include "runtime/second_document.h"
 #include "runtime/standalone/command_line.h"
 #include "runtime/standalone/fill_outputs.h"
@@ -78,9 +80,12 @@ bool WriteConvertedCopies(const OfficeConverter& office, const FillOutputs& outp
 
 } // namespace
 
+void RemoveUnfinishedOutput() noexcept { RemoveUnfinishedSave(); }
+
 int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recipe, std::ostream& out, std::ostream& err,
-                  std::filesystem::path* filled)
+                  StandaloneOutcome* outcome, std::ostream* notes)
 {
+    std::ostream& note = notes ? *notes : err;
     FillRequest request;
     const std::vector<std::string> command_line(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     if (const auto status = HandleCommandLine(command_line, recipe, request, out, err))
@@ -133,22 +138,31 @@ int RunStandalone(const std::vector<std::string>& arguments, const Recipe& recip
         err << recipe.program << ": " << EscapeControlCharacters(*escaped) << '\n';
     if (Form1.DocumentOpened()) {
         bool filled_written = false;
+        FillOutputs written = outputs;
         try {
-            platform.WriteFilledCopy(Form1.TargetPath(), outputs.filled);
-            out << PathToUtf8(outputs.filled) << '\n';
+            written = UnheldOutputs(outputs, request, recipe.program, note);
+            platform.WriteFilledCopy(Form1.TargetPath(), written.filled);
+            out << PathToUtf8(written.filled) << '\n';
             filled_written = true;
-            if (filled)
-                *filled = outputs.filled;
+            if (outcome) {
+                outcome->filled = written.filled;
+                outcome->open = request.open;
+            }
         } catch (const std::bad_alloc&) {
             err << recipe.program << ": "
-                      << EscapeControlCharacters(OutOfMemory(outputs.filled, Step::Writing)) << '\n';
+                      << EscapeControlCharacters(OutOfMemory(written.filled, Step::Writing)) << '\n';
             status = kFailed;
         } catch (const std::exception& error) {
             err << recipe.program << ": " << EscapeControlCharacters(error.what()) << '\n';
             status = kFailed;
         }
-        if (filled_written && !WriteConvertedCopies(platform.Office(), outputs, recipe.program, out, err))
+        if (filled_written && !WriteConvertedCopies(platform.Office(), written, recipe.program, out, err))
             status = kFailed;
+        // What went where: the values without a place listed after the paths, or one note.
+        if (request.report)
+            out << FillReport(Form1);
+        else if (const std::string unplaced = UnplacedNote(Form1); !unplaced.empty())
+            note << recipe.program << ": " << unplaced << '\n';
     }
     return status;
 }

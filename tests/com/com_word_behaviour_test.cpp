@@ -3,11 +3,14 @@
 #include "com/model_word.h"
 #include "runtime/com/com_word_application.h"
 #include "runtime/fill_job.h"
+#include "runtime/fill_operations.h"
+#include "runtime/fill_report.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -215,6 +218,47 @@ TEST(ComWordModel, AWordThatCannotOpenTheTargetIsShown)
     ASSERT_TRUE(form.OpenFailure().has_value());
     EXPECT_TRUE(word.visible);
     EXPECT_TRUE(word.documents.empty());
+}
+
+// Values whose bookmark Word's document lacks are kept by the job through Word as through the
+// engine: the report names exactly them, with their lines, and the values Word took.
+TEST(ComWordModel, ValuesWithoutABookmarkInWordsDocumentAreReported)
+{
+    ModelWord word;
+    word.bookmarks_of_opened = {"Участок", "Адрес"};
+    struct OnePlatform : fill::Platform {
+        explicit OnePlatform(ModelWord& model) : model_(model) {}
+        fill::WordApplication& CreateWordApplication(ConnectKind kind) override
+        {
+            applications.push_back(std::make_unique<ComWordApplication>(kind, [this](ConnectKind) { return model_.application; }));
+            return *applications.back();
+        }
+        void ProcessMessages() override {}
+        void SleepOneMillisecond() override {}
+        std::filesystem::path ExecutableFolder() const override { return "/opt/fill"; }
+        void ReportSwallowed(std::string_view, std::string_view) override {}
+        ModelWord& model_;
+        std::vector<std::unique_ptr<ComWordApplication>> applications;
+    } platform(word);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "com-report-план.txt";
+    std::ofstream(data, std::ios::binary) << "ЗУ1\nг. Тверь\n1200\n";
+    fill::Recipe recipe;
+    recipe.program = "fill-test";
+    recipe.bookmarks = fill::BookmarkVariant::SelectAndType;
+    recipe.run = [](fill::FillJob& job) {
+        fill::ValueLine(job, {"Участок", "Участок2"});
+        fill::ValueLine(job, {"Адрес"});
+        fill::ValueLine(job, {"AreaLot"});
+    };
+    fill::TForm1 form(platform, recipe, {"fill-test", data.string()});
+    form.FormCreate();
+    std::filesystem::remove(data);
+    ASSERT_TRUE(form.DocumentOpened());
+    EXPECT_EQ(word.documents[0].text, "ЗУ1г. Тверь");
+    EXPECT_EQ(fill::FillReport(form), data.string() + ":1: no bookmark Участок2 for \"ЗУ1\"\n" + data.string() +
+                                          ":3: no bookmark AreaLot for \"1200\"\n"
+                                          "values written: 2; values without a place: 2\n");
+    EXPECT_EQ(fill::UnplacedNote(form), "2 values found no place in the document; --report lists them");
 }
 
 // ShowMe may fail ("no Help topic") and Word may refuse PasteAndFormat: Word is shown all the

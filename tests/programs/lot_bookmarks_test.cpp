@@ -82,6 +82,34 @@ TEST_F(LotBookmarksProgram, MissingBookmarksAreSkipped)
     EXPECT_EQ(document->BookmarkParagraphText("KadNumber"), "KadNumber: v21");
 }
 
+// The values whose bookmark is gone: --report lists exactly them after the path, with their
+// lines, then the summary; without it one note on standard error, the status unchanged.
+TEST_F(LotBookmarksProgram, ValuesWithoutAPlaceAreReported)
+{
+    WriteDocument(dir / "lot.doc", Template({"NameLot5", "NameLot6", "KadNumberKv"}));
+    WriteBytes(dir / "lot.txt", NumberedLines(23));
+    const std::string data = (dir / "lot.txt").string();
+    const ProgramRun reported = RunProgram("fill-lot-bookmarks", {"--report", data}, dir.path());
+    EXPECT_EQ(reported.status, 0) << reported.err;
+    EXPECT_EQ(reported.err, "");
+    EXPECT_EQ(reported.out, (dir / "lot.filled.docx").string() + "\n" +
+                                data + ":2: no bookmark NameLot5 for \"v2\"\n" +
+                                data + ":2: no bookmark NameLot6 for \"v2\"\n" +
+                                data + ":22: no bookmark KadNumberKv for \"v22\"\n"
+                                "values written: 19; values without a place: 3\n");
+
+    const ProgramRun quiet = RunProgram("fill-lot-bookmarks", {data}, dir.path());
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, (dir / "lot.filled.docx").string() + "\n");
+    EXPECT_EQ(quiet.err, "fill-lot-bookmarks: 3 values found no place in the document; --report lists them\n");
+
+    // Every bookmark there: no note, and a report of the summary alone.
+    WriteDocument(dir / "lot.doc", Template());
+    EXPECT_EQ(RunProgram("fill-lot-bookmarks", {data}, dir.path()).err, "");
+    EXPECT_EQ(RunProgram("fill-lot-bookmarks", {"--report", data}, dir.path()).out,
+              (dir / "lot.filled.docx").string() + "\nvalues written: 22; values without a place: 0\n");
+}
+
 TEST_F(LotBookmarksProgram, ShortDataFileTypesEmptyValues)
 {
     const ProgramRun run = Fill(Template(), NumberedLines(5));

@@ -18,6 +18,8 @@ TEST(CommandLine, EachFormAsksForOneThing)
         std::string output = "";
         bool pdf = false;
         bool doc = false;
+        bool report = false;
+        bool open = false;
     } cases[] = {
         {{"lot.txt"}, Action::Fill, "lot.txt", ""},
         {{"--", "-lot.txt"}, Action::Fill, "-lot.txt", ""},
@@ -31,6 +33,8 @@ TEST(CommandLine, EachFormAsksForOneThing)
         {{"--output=a b.docx", "lot.txt"}, Action::Fill, "lot.txt", "", "a b.docx"},
         {{"-oout.docx", "--pdf", "lot.txt", "--doc"}, Action::Fill, "lot.txt", "", "out.docx", true, true},
         {{"--pdf", "--", "--doc"}, Action::Fill, "--doc", "", "", true},
+        {{"--report", "lot.txt", "--open"}, Action::Fill, "lot.txt", "", "", false, false, true, true},
+        {{"lot.txt", "--", "--report"}, Action::Misuse, "", "more than one data file given (lot.txt, --report)"},
         {{}, Action::Misuse, "", "no data file given"},
         {{"--"}, Action::Misuse, "", "no data file given"},
         {{"-x", "lot.txt"}, Action::Misuse, "", "unknown option -x"},
@@ -49,6 +53,8 @@ TEST(CommandLine, EachFormAsksForOneThing)
         EXPECT_EQ(line.fill.output, c.output) << shown;
         EXPECT_EQ(line.fill.pdf, c.pdf) << shown;
         EXPECT_EQ(line.fill.doc, c.doc) << shown;
+        EXPECT_EQ(line.fill.report, c.report) << shown;
+        EXPECT_EQ(line.fill.open, c.open) << shown;
     }
 }
 

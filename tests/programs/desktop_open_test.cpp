@@ -1,0 +1,54 @@
+// --open on Linux: the filled copy handed to the desktop's opener (xdg-open on PATH, here one
+// that records what it is given); a missing or failing opener is one line, the fill's status kept.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+TEST(DesktopOpen, TheFilledCopyReachesTheOpenerOrALineSaysWhyNot)
+{
+    struct Case {
+        std::string name;
+        std::string opener;      // the script's body; "" for no xdg-open at all
+        std::string options;     // before the data file
+        std::string environment; // before the program
+        bool recorded;           // the opener was given the filled copy's path
+        std::string err;         // after "fill-single-table: <filled copy> "
+    };
+    const Case cases[] = {
+        {"shown", "exit 0", "--open", "", true, ""},
+        {"failing opener", "exit 3", "--open", "", true, "is not shown: xdg-open failed (exit status 3)"},
+        {"no opener", "", "--open", "", false, "is not shown: the desktop has no opener (xdg-open was not found; it comes with xdg-utils)"},
+        {"turned off", "exit 0", "--open", "CADASTRE_FILL_NO_OPEN=1", false, ""},
+        {"not asked", "exit 0", "", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        fs::create_directory(dir / "bin");
+        const fs::path record = dir / "opened.txt";
+        if (!c.opener.empty()) {
+            WriteBytes(dir / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" >'" + record.string() + "'\n" + c.opener + "\n");
+            fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
+        }
+        const fs::path example = fs::path(FILL_SOURCE_DIR) / "examples/single_table";
+        fs::copy_file(example / "single_table.doc", dir / "single_table.doc");
+        fs::copy_file(example / "single_table.txt", dir / "single_table.txt");
+        const std::string filled = (dir / "single_table.filled.docx").string();
+        const ProgramRun run = RunCommandLine("env -u CADASTRE_FILL_NO_OPEN " + c.environment + " PATH='" + (dir / "bin").string() +
+                                                  "' " + FILL_BIN_DIR + "/fill-single-table " + c.options + " '" +
+                                                  (dir / "single_table.txt").string() + "'",
+                                              dir.path());
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out, filled + "\n") << c.name;
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "fill-single-table: " + filled + " " + c.err + "\n") << c.name;
+        EXPECT_EQ(fs::exists(record) ? ReadBytes(record) : "<not run>", c.recorded ? filled : "<not run>") << c.name;
+    }
+}
+
+} // namespace
