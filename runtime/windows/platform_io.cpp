@@ -79,4 +79,17 @@ std::string WriteFileDurably(const std::filesystem::path& file, std::string_view
     return {};
 }
 
+bool HeldByAnotherProgram(const std::filesystem::path& file)
+{
+    // Replacing the file needs the right to delete it; a program that opened it without
+    // sharing that (Word, LibreOffice) makes this open fail with a sharing violation.
+    const HANDLE handle = CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 } // namespace fill
