@@ -4,10 +4,12 @@
 #include "support/bounded_run.h"
 #include "corpus/output_faults.h"
 #include "support/ooxml_validator.h"
+#include "support/package_writing.h"
 #include "support/test_support.h"
 
 #include "recipes/table_blocks/table_blocks.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,14 +71,29 @@ TEST_P(ShippedExample, FilledWithoutNewFaults)
 INSTANTIATE_TEST_SUITE_P(examples, ShippedExample, ::testing::ValuesIn(ShippedExamples()), TestName);
 
 // The validator part of these checks runs only where the validator is installed; this says so
-// visibly, and where it is installed, that it reads a package and gives a result.
-TEST(OoxmlValidator, GivesAResultForAShippedTemplate)
+// visibly, and where it is installed, that it finds no error in a sound shipped template and
+// names the part of one planted in a copy of it: a body element WordprocessingML does not have.
+TEST(OoxmlValidator, PassesASoundTemplateAndFindsAPlantedFault)
 {
     const auto& validator = corpus_testing::Validator();
     if (!validator)
         GTEST_SKIP() << "no OOXML validator installed (scripts/test.sh installs it with npm; set OOXML_VALIDATOR): "
                         "only the structural checks run";
-    EXPECT_NO_THROW(testing_support::ValidatorErrorKinds(*validator, kExamples / "single_table" / "single_table.doc"));
+    const fs::path sound = kExamples / "single_table" / "single_table.doc";
+    EXPECT_THAT(testing_support::ValidatorErrorKinds(*validator, sound), ::testing::IsEmpty());
+
+    testing_support::PackageEntries entries = testing_support::ReadPackageEntries(sound);
+    auto main_part = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == "word/document.xml"; });
+    ASSERT_NE(main_part, entries.end());
+    const std::string body = "<w:body>";
+    const size_t at = main_part->second.find(body);
+    ASSERT_NE(at, std::string::npos);
+    main_part->second.insert(at + body.size(), "<w:notAnElement/>");
+    TempDir dir;
+    testing_support::WritePackage(dir / "planted.docx", entries);
+    const auto kinds = testing_support::ValidatorErrorKinds(*validator, dir / "planted.docx");
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_THAT(*kinds.begin(), ::testing::StartsWith("Sch_InvalidElementContentExpectingComplex in /word/document.xml: "));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +79,20 @@ std::string Field(const nlohmann::json& error, const char* name)
     return it != error.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The name a file is validated under. The validator tells a package's kind by its extension and
+// refuses any other; a template is a ".doc" holding a document package, so a name without a
+// package extension is validated as a ".docx".
+fs::path ValidatedName(const fs::path& file)
+{
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {".docx", ".docm", ".dotx", ".dotm", ".xlsx", ".pptx"})
+        if (extension == known)
+            return file.filename();
+    return file.stem().string() + ".docx";
+}
+
 // A copy of a file in a folder of its own, removed with it.
 class PrivateCopy {
 public:
@@ -87,7 +102,7 @@ public:
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a folder for a copy of " + file.string());
         folder_ = pattern;
-        path_ = folder_ / file.filename();
+        path_ = folder_ / ValidatedName(file);
         fs::copy_file(file, path_);
     }
     ~PrivateCopy()
@@ -161,7 +176,7 @@ std::set<std::string> ValidatorErrorKinds(const fs::path& validator, const fs::p
 
 std::set<std::string> CachedValidatorErrorKinds(const fs::path& validator, const fs::path& file, const fs::path& cache_folder)
 {
-    const fs::path entry = cache_folder / (ContentKey(file) + ".kinds");
+    const fs::path entry = cache_folder / (ContentKey(file) + ValidatedName(file).extension().string() + ".kinds");
     if (std::ifstream in(entry); in) {
         std::set<std::string> kinds;
         std::string line;
