@@ -191,25 +191,28 @@ TEST(ComWordModel, TypingReplacesTheSelectionWithTheUsersOptionOff)
 
 namespace {
 
+// A platform whose every Word is the model, reached through the COM adapter.
+struct ModelWordPlatform : fill::Platform {
+    explicit ModelWordPlatform(ModelWord& model) : model_(model) {}
+    fill::WordApplication& CreateWordApplication(ConnectKind kind) override
+    {
+        applications.push_back(std::make_unique<ComWordApplication>(kind, [this](ConnectKind) { return model_.application; }));
+        return *applications.back();
+    }
+    void ProcessMessages() override {}
+    void SleepOneMillisecond() override {}
+    std::filesystem::path ExecutableFolder() const override { return "/opt/fill"; }
+    void ReportSwallowed(std::string_view, std::string_view) override {}
+    ModelWord& model_;
+    std::vector<std::unique_ptr<ComWordApplication>> applications;
+};
+
 // A Word that cannot open the target is shown, not left hidden holding nothing but itself.
 TEST(ComWordModel, AWordThatCannotOpenTheTargetIsShown)
 {
     ModelWord word;
     word.missing_files = {"/d/план.doc"};
-    struct OnePlatform : fill::Platform {
-        explicit OnePlatform(ModelWord& model) : model_(model) {}
-        fill::WordApplication& CreateWordApplication(ConnectKind kind) override
-        {
-            applications.push_back(std::make_unique<ComWordApplication>(kind, [this](ConnectKind) { return model_.application; }));
-            return *applications.back();
-        }
-        void ProcessMessages() override {}
-        void SleepOneMillisecond() override {}
-        std::filesystem::path ExecutableFolder() const override { return "/opt/fill"; }
-        void ReportSwallowed(std::string_view, std::string_view) override {}
-        ModelWord& model_;
-        std::vector<std::unique_ptr<ComWordApplication>> applications;
-    } platform(word);
+    ModelWordPlatform platform(word);
     fill::Recipe recipe;
     recipe.program = "fill-test";
     recipe.run = [](fill::FillJob&) {};
@@ -226,20 +229,7 @@ TEST(ComWordModel, ValuesWithoutABookmarkInWordsDocumentAreReported)
 {
     ModelWord word;
     word.bookmarks_of_opened = {"Участок", "Адрес"};
-    struct OnePlatform : fill::Platform {
-        explicit OnePlatform(ModelWord& model) : model_(model) {}
-        fill::WordApplication& CreateWordApplication(ConnectKind kind) override
-        {
-            applications.push_back(std::make_unique<ComWordApplication>(kind, [this](ConnectKind) { return model_.application; }));
-            return *applications.back();
-        }
-        void ProcessMessages() override {}
-        void SleepOneMillisecond() override {}
-        std::filesystem::path ExecutableFolder() const override { return "/opt/fill"; }
-        void ReportSwallowed(std::string_view, std::string_view) override {}
-        ModelWord& model_;
-        std::vector<std::unique_ptr<ComWordApplication>> applications;
-    } platform(word);
+    ModelWordPlatform platform(word);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "com-report-план.txt";
     std::ofstream(data, std::ios::binary) << "ЗУ1\nг. Тверь\n1200\n";
     fill::Recipe recipe;
