@@ -15,5 +15,8 @@ trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 [ -f "$prefix/.ready" ] || bash scripts/wine-prefix.sh "$prefix"
 # One Wine server for the whole run: each program starts faster, and what the tests put in the
 # session's volatile registry keys lasts from one program to the next.
+# Wine's services start with the first program and live as long as the server: started here,
+# they hold none of ctest's output pipes, which ctest would otherwise wait on until its timeout.
 WINEPREFIX=$prefix LOCPATH=$prefix/unix-locale LC_ALL=ru_RU.UTF-8 wineserver -p
+bash scripts/wine-run.sh "$prefix" cmd /c exit </dev/null >/dev/null 2>&1
 cd build-windows && ctest --output-on-failure

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -130,8 +131,14 @@ std::string SaveFile::Commit()
         return std::strerror(close_failure);
     const Locked locked;
     // Written through: the rename is on the disk when the call returns.
-    if (!MoveFileExW(temporary_.c_str(), output_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return std::strerror(ErrnoOf(GetLastError()));
+    if (!MoveFileExW(temporary_.c_str(), output_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        // Windows refuses a folder in the way as access denied; say what is in the way.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(output_, ignored))
+            return std::strerror(EISDIR);
+        return std::strerror(ErrnoOf(error));
+    }
     committed_ = true;
     delete g_temporary;
     g_temporary = nullptr;
