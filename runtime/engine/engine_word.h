@@ -41,7 +41,6 @@ public:
     void Activate() override;
 
     ConnectKind Kind() const { return kind_; }
-    bool Connected() const { return connected_; }
     bool Visible() const { return visible_; }
     // The engine document opened from file, or nullptr when none was.
     engine::Document* FindDocument(const std::filesystem::path& file);

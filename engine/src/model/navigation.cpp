@@ -131,15 +131,6 @@ Node CommonContainer(Node a, Node b) {
     return {};
 }
 
-Node RowAt(Node table, int index) {
-    if (index < 1) return {};
-    int i = 0;
-    for (Node row = table.child("w:tr"); row; row = row.next_sibling("w:tr")) {
-        if (++i == index) return row;
-    }
-    return {};
-}
-
 int CellCount(Node row) {
     int count = 0;
     for (Node cell = row.child("w:tc"); cell; cell = cell.next_sibling("w:tc")) ++count;

@@ -27,9 +27,8 @@ Node BlockOf(Node n, Node container);
 // The innermost body or cell holding both nodes.
 Node CommonContainer(Node a, Node b);
 
-// Rows of a table and cells of a row are its direct w:tr / w:tc children, counted from 1.
-// Each gives null (or 0) for an index out of range.
-Node RowAt(Node table, int index);
+// The cells of a row are its direct w:tc children, counted from 1. Each gives null (or 0) for an
+// index out of range.
 int CellCount(Node row);
 Node CellAt(Node row, int index);
 int CellIndex(Node cell);
