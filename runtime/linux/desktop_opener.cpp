@@ -31,7 +31,9 @@ std::string OpenWithDesktop(const std::filesystem::path& file)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = "xdg-open", argument = file.string();
+    // Absolute, so that a name starting with "-" is never taken for one of xdg-open's options.
+    std::error_code ignored;
+    std::string program = "xdg-open", argument = std::filesystem::absolute(file, ignored).string();
     char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environ);

@@ -20,6 +20,7 @@ TEST(DesktopOpen, TheFilledCopyReachesTheOpenerOrALineSaysWhyNot)
         std::string environment; // before the program
         bool recorded;           // the opener was given the filled copy's path
         std::string err;         // after "fill-single-table: <filled copy> "
+        std::string data = "";   // a data file given by a name relative to the run's folder
     };
     const Case cases[] = {
         {"shown", "exit 0", "--open", "", true, ""},
@@ -27,6 +28,8 @@ TEST(DesktopOpen, TheFilledCopyReachesTheOpenerOrALineSaysWhyNot)
         {"no opener", "", "--open", "", false, "is not shown: the desktop has no opener (xdg-open was not found; it comes with xdg-utils)"},
         {"turned off", "exit 0", "--open", "CADASTRE_FILL_NO_OPEN=1", false, ""},
         {"not asked", "exit 0", "", "", false, ""},
+        // The opener gets an absolute path, which no option of its own can start like.
+        {"a name like an option", "exit 0", "--open --", "", true, "", "-plan"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -37,16 +40,19 @@ TEST(DesktopOpen, TheFilledCopyReachesTheOpenerOrALineSaysWhyNot)
             fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
         }
         const fs::path example = fs::path(FILL_SOURCE_DIR) / "examples/single_table";
-        fs::copy_file(example / "single_table.doc", dir / "single_table.doc");
-        fs::copy_file(example / "single_table.txt", dir / "single_table.txt");
-        const std::string filled = (dir / "single_table.filled.docx").string();
-        const ProgramRun run = RunCommandLine("env -u CADASTRE_FILL_NO_OPEN " + c.environment + " PATH='" + (dir / "bin").string() +
-                                                  "' " + FILL_BIN_DIR + "/fill-single-table " + c.options + " '" +
-                                                  (dir / "single_table.txt").string() + "'",
+        const std::string stem = c.data.empty() ? "single_table" : c.data;
+        fs::copy_file(example / "single_table.doc", dir / (stem + ".doc"));
+        fs::copy_file(example / "single_table.txt", dir / (stem + ".txt"));
+        const std::string filled = (dir / (stem + ".filled.docx")).string();
+        const std::string data = c.data.empty() ? (dir / "single_table.txt").string() : c.data + ".txt";
+        const std::string printed = c.data.empty() ? filled : c.data + ".filled.docx";
+        const std::string in_folder = c.data.empty() ? "" : "cd '" + dir.path().string() + "' && ";
+        const ProgramRun run = RunCommandLine(in_folder + "env -u CADASTRE_FILL_NO_OPEN " + c.environment + " PATH='" + (dir / "bin").string() +
+                                                  "' " + FILL_BIN_DIR + "/fill-single-table " + c.options + " '" + data + "'",
                                               dir.path());
         EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.out, filled + "\n") << c.name;
-        EXPECT_EQ(run.err, c.err.empty() ? "" : "fill-single-table: " + filled + " " + c.err + "\n") << c.name;
+        EXPECT_EQ(run.out, printed + "\n") << c.name;
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "fill-single-table: " + printed + " " + c.err + "\n") << c.name;
         EXPECT_EQ(fs::exists(record) ? ReadBytes(record) : "<not run>", c.recorded ? filled : "<not run>") << c.name;
     }
 }
