@@ -1,6 +1,7 @@
 #include "runtime/fill_job.h"
 
 #include "runtime/second_document.h"
+#include "runtime/text_encoding.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
@@ -11,12 +12,6 @@ namespace fill {
 
 using messages::Tr;
 using messages::TrContext;
-
-namespace {
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-} // namespace
 
 std::string TargetDocumentPath(std::string_view data_path)
 {

@@ -1,6 +1,7 @@
 #include "runtime/fill_report.h"
 
 #include "runtime/message_text.h"
+#include "runtime/text_encoding.h"
 
 #include "messages/translation.h"
 
@@ -14,7 +15,7 @@ std::string Shortened(std::string_view text, int characters)
     std::size_t end = 0;
     for (int taken = 0; end < text.size() && taken < characters; ++taken) {
         ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        while (end < text.size() && IsUtf8Continuation(text[end]))
             ++end;
     }
     return end == text.size() ? std::string(text) : std::string(text.substr(0, end)) + "…";

@@ -19,4 +19,8 @@ DataTextEncoding EncodingOfDataText(std::string_view bytes);
 // machine's ANSI code page on Windows.
 std::string DecodeDataText(std::string_view bytes);
 
+// Whether a byte continues a UTF-8 sequence (10xxxxxx): text is cut only before other bytes, so
+// that no character is split.
+inline bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 } // namespace fill

@@ -1,6 +1,7 @@
 #include "recipes/table_blocks/block_sections.h"
 
 #include "runtime/loop_progress.h"
+#include "runtime/text_encoding.h"
 #include "messages/translation.h"
 
 #include <string>
@@ -143,7 +144,7 @@ std::string_view WithoutFirstCharacter(std::string_view line)
     if (line.empty())
         return line;
     std::size_t length = 1;
-    while (length < line.size() && (static_cast<unsigned char>(line[length]) & 0xC0) == 0x80)
+    while (length < line.size() && IsUtf8Continuation(line[length]))
         ++length;
     return line.substr(length);
 }

@@ -25,10 +25,6 @@ const PackageEntry* EntryNamed(const DocumentImpl& document, const std::string& 
     return unescaped == part ? nullptr : document.package_.Find(unescaped);
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // The dsp:dataModelExt element of a diagram's data part (where the part names its drawing);
 // null when it has none.
 Node DataModelExtension(const XmlDocument& data) {
@@ -311,7 +307,7 @@ std::map<std::string, CopiedRelationship> FindRelationships(DocumentImpl& docume
         if (found.count(id)) continue;
         std::optional<CopiedRelationship> relationship = FindRelationship(document, from, id);
         if (!relationship) continue;
-        if (relationship->bytes && !relationship->external && EndsWith(relationship->type, "/diagramData")) {
+        if (relationship->bytes && !relationship->external && relationship->type.ends_with("/diagramData")) {
             relationship->drawing_id = DrawingIdOf(*relationship->bytes);
             if (!relationship->drawing_id.empty()) wanted.push_back(relationship->drawing_id);
         }

@@ -33,17 +33,13 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // The main part named by the package relationships, or the usual name.
 std::string MainPartName(const Package& package) {
     if (const PackageEntry* rels = package.Find("_rels/.rels")) {
         XmlDocument xml;
         if (ParseInto(xml, *rels->data)) {
             for (Node r : xml.child("Relationships").children("Relationship")) {
-                if (!EndsWith(r.attribute("Type").value(), "/officeDocument")) continue;
+                if (!std::string_view(r.attribute("Type").value()).ends_with("/officeDocument")) continue;
                 std::string target = r.attribute("Target").value();
                 while (!target.empty() && target.front() == '/') target.erase(0, 1);
                 if (package.Find(target)) return package.Find(target)->name;
@@ -196,7 +192,7 @@ unsigned DocumentImpl::FreshDrawingId() {
         // Drawings in headers, notes and comments share the numbering; their parts are only
         // scanned, not parsed.
         for (const PackageEntry& entry : package_.Entries()) {
-            if (entry.name == main_part_ || !entry.data || !EndsWith(entry.name, ".xml")) continue;
+            if (entry.name == main_part_ || !entry.data || !entry.name.ends_with(".xml")) continue;
             const std::string& xml = *entry.data;
             for (size_t at = xml.find(":docPr "); at != std::string::npos; at = xml.find(":docPr ", at + 1)) {
                 const size_t end = xml.find('>', at);

@@ -34,10 +34,6 @@ constexpr std::string_view kVbaRelationships[] = {"/vbaProject"};
 // Part names compare without regard to case.
 bool SamePart(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 // The part an Override names, without the leading slash.
 std::string_view OverriddenPart(Node o) {
     const std::string_view name = o.attribute("PartName").value();
@@ -61,7 +57,7 @@ bool Parsed(const Package& package, const std::string& name, const std::string& 
 
 // Whether a relationship type ends in one of `tails`.
 bool TypeEndsIn(std::string_view type, std::span<const std::string_view> tails) {
-    return std::any_of(tails.begin(), tails.end(), [&](std::string_view tail) { return EndsWith(type, tail); });
+    return std::any_of(tails.begin(), tails.end(), [&](std::string_view tail) { return type.ends_with(tail); });
 }
 
 // Removes the relationships of `rels` whose type ends in one of `tails`, or every one when
@@ -131,7 +127,7 @@ void MakePlainDocument(Package& package, std::string_view main_part, const std::
         return false;
     };
     bool bin_left = false;
-    for (const PackageEntry& entry : package.Entries()) bin_left = bin_left || (EndsWith(entry.name, ".bin") && !overridden(entry.name));
+    for (const PackageEntry& entry : package.Entries()) bin_left = bin_left || (entry.name.ends_with(".bin") && !overridden(entry.name));
     for (Node n : types.child("Types").children("Default")) {
         if (!bin_left && std::string_view(n.attribute("ContentType").value()) == kVbaProjectType) stale.push_back(n);
     }
