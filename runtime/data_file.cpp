@@ -3,10 +3,10 @@
 #include "runtime/loop_progress.h"
 #include "runtime/message_text.h"
 #include "runtime/platform_io.h"
+#include "runtime/text_encoding.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
-#include "runtime/text_encoding.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "runtime/office/template_cache.h"
 
+#include "runtime/office/file_sha256.h"
 #include "runtime/office/outside_references.h"
 #include "runtime/platform_io.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
-#include "runtime/office/file_sha256.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,13 +1,13 @@
 #include "runtime/standalone/standalone_platform.h"
 
-#include "runtime/standalone/conversion_check.h"
 #include "runtime/errors.h"
 #include "runtime/message_text.h"
+#include "runtime/office/legacy_word_file.h"
 #include "runtime/platform_io.h"
+#include "runtime/standalone/conversion_check.h"
 #include "runtime/utf8_path.h"
 
 #include "messages/translation.h"
-#include "runtime/office/legacy_word_file.h"
 
 #include <chrono>
 #include <iostream>

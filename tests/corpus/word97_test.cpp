@@ -13,10 +13,10 @@
 #include "support/test_support.h"
 
 #include "runtime/office/compound_file.h"
+#include "runtime/office/file_sha256.h"
 #include "runtime/office/office_run.h"
 #include "runtime/office/outside_references.h"
 #include "runtime/office/template_cache.h"
-#include "runtime/office/file_sha256.h"
 
 #include <gtest/gtest.h>
 

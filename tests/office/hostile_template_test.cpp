@@ -9,9 +9,9 @@
 #include "support/package_writing.h"
 #include "support/test_support.h"
 
+#include "runtime/office/legacy_word_file.h"
 #include "runtime/office/office_converter.h"
 #include "runtime/office/office_profile.h"
-#include "runtime/office/legacy_word_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "support/test_support.h"
 
 #include "recipes/table_blocks/table_blocks.h"
+#include "runtime/office/legacy_word_file.h"
 #include "runtime/office/office_converter.h"
 #include "runtime/utf8_path.h"
-#include "runtime/office/legacy_word_file.h"
 
 #include <engine/document.h>
 

@@ -1,11 +1,11 @@
 // LibreOffice runs and the converted-template cache, against small stand-ins for soffice: what
 // a run is given, how it ends when it fails or hangs, and when the cache converts.
+#include "runtime/office/file_sha256.h"
+#include "runtime/office/legacy_word_file.h"
 #include "runtime/office/office_converter.h"
 #include "runtime/office/template_cache.h"
 
 #include "support/test_support.h"
-#include "runtime/office/file_sha256.h"
-#include "runtime/office/legacy_word_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
